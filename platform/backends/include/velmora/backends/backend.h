@@ -1,0 +1,72 @@
+// The seam between the platform and what shows its pages: a backend opens a
+// surface for a mode, shows finished pages, turns native events into keys and
+// tells the time. It never draws; the core owns every pixel.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "velmora/core/key_buffer.h"
+#include "velmora/core/palette.h"
+
+namespace velmora::backends {
+
+// A finished page: width * height colour numbers, row by row, and the colours.
+struct Frame {
+  std::span<const std::uint8_t> pixels;
+  int width;
+  int height;
+  std::span<const core::Rgb> palette;
+  double pixel_aspect;  // how many times taller than wide a pixel is
+};
+
+struct SurfaceRequest {
+  int width;
+  int height;
+  double pixel_aspect;
+  std::string title;  // "PROGRAM - Velmora"
+  std::string program;
+};
+
+enum class OpenStatus { ok, no_display };
+enum class PollStatus { ok, closed };
+
+// Receives the keys a backend takes in.
+class KeySink {
+ public:
+  virtual ~KeySink() = default;
+  virtual void key(core::Key key) = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Opens (or resizes to) a surface for a mode.
+  virtual OpenStatus open(const SurfaceRequest& request) = 0;
+  // Shows a finished page.
+  virtual void present(const Frame& frame) = 0;
+  // Takes pending native events in; closed when the user closed the surface.
+  virtual PollStatus poll(KeySink& keys) = 0;
+  // Seconds on the backend's clock (virtual for headless).
+  virtual double now() = 0;
+  // Waits until the clock reads at least t, still taking events in.
+  virtual void wait_until(double t, KeySink& keys) = 0;
+  // Text mode: the surface is hidden until the next open.
+  virtual void hide() = 0;
+  // Graphics shut down: the surface goes away.
+  virtual void close() = 0;
+};
+
+// The backends by name, as VELMORA_VIDEO selects them.
+struct Entry {
+  const char* name;
+  std::unique_ptr<Backend> (*create)();
+};
+std::span<const Entry> registered();
+// nullptr for an unknown name.
+std::unique_ptr<Backend> create(std::string_view name);
+
+}  // namespace velmora::backends

@@ -1,0 +1,85 @@
+// The pages of one open mode and everything that draws on them.
+// All coordinates are clipped to the screen; any int is safe to pass.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "velmora/core/mode.h"
+
+namespace velmora::core {
+
+struct Point16 {
+  std::int16_t x, y;
+};
+
+struct DrawSettings {
+  int color = 0;                    // reset to max colour
+  int line_style = 0;               // 0 solid, 1 dotted, 2 centre, 3 dashed, 4 user pattern
+  std::uint16_t line_pattern = 0xFFFF;  // the pattern in force (style 4: the user's)
+  int thickness = 1;                // 1 or 3
+  int fill_style = 1;               // 0..12
+  int fill_color = 0;               // reset to max colour
+  std::array<std::uint8_t, 8> user_fill{};  // style 12
+  int text_horizontal = 0;          // 0 left, 1 centre, 2 right
+  int text_vertical = 2;            // 0 bottom, 1 centre, 2 top
+};
+
+class Canvas {
+ public:
+  explicit Canvas(const Mode& mode);
+
+  const Mode& mode() const { return mode_; }
+  int width() const { return mode_.width; }
+  int height() const { return mode_.height; }
+  int max_x() const { return mode_.width - 1; }
+  int max_y() const { return mode_.height - 1; }
+  int max_color() const { return mode_.colors - 1; }
+
+  // Pages: false (and no change) for a page the mode does not have.
+  bool set_active_page(int page);
+  bool set_visual_page(int page);
+  int active_page() const { return active_; }
+  int visual_page() const { return visual_; }
+  // width * height colour numbers, row by row.
+  std::span<const std::uint8_t> page(int page) const;
+
+  // Settings, reset to the defaults of the mode (colour = max colour).
+  DrawSettings& settings() { return settings_; }
+  const DrawSettings& settings() const { return settings_; }
+  void reset_settings();
+  // Selects style 0..4 (the pattern matters for 4 only) and thickness 1 or 3;
+  // false and no change for other values.
+  bool set_line_style(int style, unsigned pattern, int thickness);
+  bool set_fill_style(int style, int color);
+
+  // Everything below draws on the active page; colours are taken modulo the
+  // number of colours.
+  void clear();
+  void clear_all_pages();
+  void put_pixel(int x, int y, int color);
+  int get_pixel(int x, int y) const;
+  // The line drawer: in the current colour, line style and thickness.
+  void line(int x1, int y1, int x2, int y2);
+  // n - 1 segments through the points, not closed.
+  void draw_poly(std::span<const Point16> points);
+  // Fill (even-odd, pixel centres, plus the closed outline as line() draws
+  // it) in the fill style, then the closed outline in the line style.
+  void fill_poly(std::span<const Point16> points);
+  // The 8x8 font, honouring the text justification.
+  void out_text(int x, int y, std::string_view text);
+  static int text_width(std::string_view text) { return 8 * static_cast<int>(text.size()); }
+  static int text_height() { return 8; }
+
+ private:
+  Mode mode_;
+  std::vector<std::uint8_t> pixels_;  // pages one after another
+  int active_ = 0;
+  int visual_ = 0;
+  DrawSettings settings_;
+};
+
+}  // namespace velmora::core
