@@ -27,8 +27,11 @@ struct SurfaceRequest {
   int width;
   int height;
   double pixel_aspect;
-  std::string title;  // "PROGRAM - Velmora"
-  std::string program;
+  std::string title;    // "PROGRAM - Velmora"
+  std::string program;  // for screenshot names
+  int scale = 0;        // VELMORA_SCALE: 0 picks the largest that fits
+  bool fullscreen = false;     // VELMORA_FULLSCREEN
+  bool correct_aspect = true;  // VELMORA_ASPECT (0: square pixels)
 };
 
 enum class OpenStatus { ok, no_display };

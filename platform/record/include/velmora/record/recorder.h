@@ -1,0 +1,37 @@
+// Writes the frames shown to the file VELMORA_RECORD names: a .png gets the
+// last frame, a name with a printf-style number gets every frame as its own
+// PNG, a .gif gets an animated GIF with the frame times of the clock.
+// Every file is written whole or not at all (temporary file, then rename).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "velmora/backends/backend.h"
+
+namespace velmora::record {
+
+class Recorder {
+ public:
+  virtual ~Recorder() = default;
+  // Checks that the place can be written (creating missing folders) and picks
+  // the kind from the name. nullptr with a one-line reason in error otherwise.
+  static std::unique_ptr<Recorder> open(const std::string& spec, std::string& error);
+
+  // A frame was shown at time seconds of the clock. False with a reason
+  // when a file could not be written; later frames are still attempted.
+  virtual bool frame(const backends::Frame& frame, double seconds, std::string& error) = 0;
+  // Writes what is still pending (the last frame, the GIF). Idempotent.
+  virtual bool finish(std::string& error) = 0;
+  // Ends at once (second signal): removes temporary files, writes nothing.
+  // Async-signal-safe.
+  virtual void abandon() noexcept = 0;
+};
+
+// A true-colour PNG of rgb (3 bytes a pixel), written whole or not at all.
+bool write_png_rgb(const std::string& path, int width, int height, const unsigned char* rgb,
+                   std::string& error);
+// An indexed PNG of a frame in its palette, written whole or not at all.
+bool write_png_frame(const std::string& path, const backends::Frame& frame, std::string& error);
+
+}  // namespace velmora::record
