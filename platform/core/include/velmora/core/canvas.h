@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -26,6 +27,14 @@ struct DrawSettings {
   std::array<std::uint8_t, 8> user_fill{};  // style 12
   int text_horizontal = 0;          // 0 left, 1 centre, 2 right
   int text_vertical = 2;            // 0 bottom, 1 centre, 2 top
+};
+
+// A polygon edge as fill_poly steps it down the rows (its scratch record).
+struct FillEdge {
+  int y_top, y_bottom;  // rows y_top <= y < y_bottom cross the edge
+  int height;           // y_bottom - y_top
+  int step, step_rest;  // x advance per row: step + step_rest / height
+  int x, x_rest;        // crossing on the current row: x + x_rest / height
 };
 
 class Canvas {
@@ -60,8 +69,21 @@ class Canvas {
   // number of colours.
   void clear();
   void clear_all_pages();
-  void put_pixel(int x, int y, int color);
-  int get_pixel(int x, int y) const;
+  // One bounds check and one store; off-screen points are ignored.
+  void put_pixel(int x, int y, int color) {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(mode_.width) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(mode_.height)) {
+      pixels_[active_offset_ + index_of(x, y)] = masked(color);
+    }
+  }
+  // 0 for off-screen points.
+  int get_pixel(int x, int y) const {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(mode_.width) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(mode_.height)) {
+      return pixels_[active_offset_ + index_of(x, y)];
+    }
+    return 0;
+  }
   // The line drawer: in the current colour, line style and thickness.
   void line(int x1, int y1, int x2, int y2);
   // n - 1 segments through the points, not closed.
@@ -69,17 +91,35 @@ class Canvas {
   // Fill (even-odd, pixel centres, plus the closed outline as line() draws
   // it) in the fill style, then the closed outline in the line style.
   void fill_poly(std::span<const Point16> points);
+  // Selects fill style 12 with this 8x8 pattern (top row first, leftmost
+  // pixel in the top bit).
+  void set_fill_pattern(const std::array<std::uint8_t, 8>& rows, int color);
   // The 8x8 font, honouring the text justification.
   void out_text(int x, int y, std::string_view text);
   static int text_width(std::string_view text) { return 8 * static_cast<int>(text.size()); }
   static int text_height() { return 8; }
 
  private:
+  std::size_t index_of(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(mode_.width) +
+           static_cast<std::size_t>(x);
+  }
+  std::uint8_t masked(int color) const {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(color) & color_mask_);
+  }
+  std::uint8_t* active_pixels() { return pixels_.data() + active_offset_; }
+
   Mode mode_;
   std::vector<std::uint8_t> pixels_;  // pages one after another
+  std::size_t page_size_ = 0;
+  std::size_t active_offset_ = 0;
+  unsigned color_mask_ = 0;
   int active_ = 0;
   int visual_ = 0;
   DrawSettings settings_;
+  // Scratch for fill_poly, kept to avoid allocating on every call.
+  std::vector<FillEdge> edges_;
+  std::vector<FillEdge*> active_edges_;
 };
 
 }  // namespace velmora::core

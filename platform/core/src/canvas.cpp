@@ -1,0 +1,73 @@
+#include "velmora/core/canvas.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "styles.h"
+
+namespace velmora::core {
+
+Canvas::Canvas(const Mode& mode)
+    : mode_(mode),
+      page_size_(static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height)),
+      color_mask_(static_cast<unsigned>(mode.colors - 1)) {
+  pixels_.assign(page_size_ * static_cast<std::size_t>(mode.pages), 0);
+  reset_settings();
+}
+
+bool Canvas::set_active_page(int page) {
+  if (page < 0 || page >= mode_.pages) return false;
+  active_ = page;
+  active_offset_ = page_size_ * static_cast<std::size_t>(page);
+  return true;
+}
+
+bool Canvas::set_visual_page(int page) {
+  if (page < 0 || page >= mode_.pages) return false;
+  visual_ = page;
+  return true;
+}
+
+std::span<const std::uint8_t> Canvas::page(int page) const {
+  if (page < 0 || page >= mode_.pages) return {};
+  return std::span<const std::uint8_t>(pixels_).subspan(page_size_ * static_cast<std::size_t>(page),
+                                                        page_size_);
+}
+
+void Canvas::reset_settings() {
+  settings_ = DrawSettings{};
+  settings_.color = max_color();
+  settings_.fill_color = max_color();
+  settings_.line_pattern = line_pattern_of(0);
+  // A user pattern chosen before one is given fills solidly.
+  settings_.user_fill.fill(0xFF);
+}
+
+bool Canvas::set_line_style(int style, unsigned pattern, int thickness) {
+  if (style < 0 || style >= line_style_count) return false;
+  if (thickness != 1 && thickness != 3) return false;
+  settings_.line_style = style;
+  settings_.line_pattern = style == user_line_style ? static_cast<std::uint16_t>(pattern & 0xFFFFu)
+                                                    : line_pattern_of(style);
+  settings_.thickness = thickness;
+  return true;
+}
+
+bool Canvas::set_fill_style(int style, int color) {
+  if (style < 0 || style >= fill_style_count) return false;
+  settings_.fill_style = style;
+  settings_.fill_color = color;
+  return true;
+}
+
+void Canvas::set_fill_pattern(const std::array<std::uint8_t, 8>& rows, int color) {
+  settings_.user_fill = rows;
+  settings_.fill_style = user_fill_style;
+  settings_.fill_color = color;
+}
+
+void Canvas::clear() { std::memset(active_pixels(), 0, page_size_); }
+
+void Canvas::clear_all_pages() { std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0}); }
+
+}  // namespace velmora::core

@@ -1,0 +1,130 @@
+// The one line walker behind every line and polygon outline: nearest-pixel
+// rule, clipped once to the surface, then stepped without further checks.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+namespace velmora::core {
+
+struct Surface {
+  std::uint8_t* pixels;  // width * height, row by row
+  int width;
+  int height;
+};
+
+// Exact intermediate products of coordinates far outside the 16-bit range.
+__extension__ using Wide = __int128;
+
+// A plot receives each visited pixel with its coordinates. Before the walk it
+// learns the index (counted from the caller's first end point) of the first
+// pixel it will see, and whether the indices then rise (+1) or fall (-1).
+// Plots that write one colour whatever the position set `solid`, which lets
+// horizontal runs go out as one memset.
+struct SolidPlot {
+  static constexpr bool solid = true;
+  std::uint8_t color;
+  void start(std::int64_t, int) {}
+  void operator()(std::uint8_t& pixel, int, int) const { pixel = color; }
+};
+
+namespace segment_detail {
+
+inline std::int64_t magnitude(std::int64_t v) { return v < 0 ? -v : v; }
+
+// The minor offset of step i is floor((2 i rise + length - 1) / (2 length)):
+// the nearest pixel, with exact ties going towards the walk's start.
+// This is the first step whose offset reaches `offset` (offset >= 1).
+inline std::int64_t first_step_reaching(std::int64_t offset, std::int64_t length,
+                                        std::int64_t rise) {
+  const Wide numerator = Wide{2} * length * offset - length + 1;
+  const Wide denominator = Wide{2} * rise;
+  return static_cast<std::int64_t>((numerator + denominator - 1) / denominator);
+}
+
+}  // namespace segment_detail
+
+// Visits the pixels of the segment (x1, y1)-(x2, y2) that lie on the surface.
+// Each step along the major axis (x when |dx| >= |dy|) visits one pixel whose
+// minor coordinate is the one nearest the exact line; exact ties go to the
+// end with the smaller major coordinate, so both directions give one set.
+template <class Plot>
+void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                  std::int64_t y2, Plot& plot) {
+  using segment_detail::first_step_reaching;
+  using segment_detail::magnitude;
+
+  const bool x_major = magnitude(x2 - x1) >= magnitude(y2 - y1);
+  const bool reversed = x_major ? x2 < x1 : y2 < y1;
+  if (reversed) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const std::int64_t major_start = x_major ? x1 : y1;
+  const std::int64_t minor_start = x_major ? y1 : x1;
+  const std::int64_t length = x_major ? x2 - x1 : y2 - y1;
+  const std::int64_t minor_delta = x_major ? y2 - y1 : x2 - x1;
+  const std::int64_t rise = magnitude(minor_delta);
+  const int sign = minor_delta < 0 ? -1 : 1;
+  const std::int64_t major_last = (x_major ? surface.width : surface.height) - 1;
+  const std::int64_t minor_last = (x_major ? surface.height : surface.width) - 1;
+
+  // Steps whose major coordinate is on the surface...
+  std::int64_t first = std::max<std::int64_t>(0, -major_start);
+  std::int64_t last = std::min(length, major_last - major_start);
+  // ...and whose minor offset keeps the minor coordinate on it.
+  const std::int64_t lowest = sign > 0 ? -minor_start : minor_start - minor_last;
+  const std::int64_t highest = sign > 0 ? minor_last - minor_start : minor_start;
+  if (highest < 0 || lowest > rise) return;
+  if (lowest > 0) first = std::max(first, first_step_reaching(lowest, length, rise));
+  if (highest < rise) last = std::min(last, first_step_reaching(highest + 1, length, rise) - 1);
+  if (first > last) return;
+
+  const std::int64_t two_length = 2 * length;
+  const std::int64_t two_rise = 2 * rise;
+  std::int64_t offset = 0;
+  std::int64_t rest = 0;
+  if (length > 0) {
+    const Wide numerator = Wide{2} * first * rise + length - 1;
+    offset = static_cast<std::int64_t>(numerator / two_length);
+    rest = static_cast<std::int64_t>(numerator % two_length);
+  }
+
+  const std::int64_t major = major_start + first;
+  const std::int64_t minor = minor_start + sign * offset;
+  int x = static_cast<int>(x_major ? major : minor);
+  int y = static_cast<int>(x_major ? minor : major);
+  const std::int64_t count = last - first + 1;
+  std::ptrdiff_t index = static_cast<std::ptrdiff_t>(y) * surface.width + x;
+
+  if constexpr (Plot::solid) {
+    if (x_major && rise == 0) {
+      std::memset(surface.pixels + index, plot.color, static_cast<std::size_t>(count));
+      return;
+    }
+  }
+
+  plot.start(reversed ? length - first : first, reversed ? -1 : 1);
+  const std::ptrdiff_t major_step = x_major ? 1 : surface.width;
+  const std::ptrdiff_t minor_step = x_major ? sign * surface.width : sign;
+  const int major_dx = x_major ? 1 : 0;
+  const int minor_dx = x_major ? 0 : sign;
+  for (std::int64_t n = 0; n < count; ++n) {
+    plot(surface.pixels[index], x, y);
+    index += major_step;
+    x += major_dx;
+    y += 1 - major_dx;
+    rest += two_rise;
+    if (rest >= two_length) {
+      rest -= two_length;
+      index += minor_step;
+      x += minor_dx;
+      y += sign - minor_dx;
+    }
+  }
+}
+
+}  // namespace velmora::core
