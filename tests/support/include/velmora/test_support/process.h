@@ -1,0 +1,43 @@
+// Runs a program as a real process and collects what it wrote and how it ended.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora::test_support {
+
+// A signal sent to the running process. Once the previous step has been sent
+// (the first: at start), wait for a line of stdout or stderr that contains
+// when_line (empty: no wait), then for `after`, then send the signal.
+struct SignalStep {
+  int signal;
+  std::chrono::milliseconds after{0};
+  std::string when_line;
+};
+
+struct ProcessOptions {
+  std::vector<std::string> args;  // argv[1..]
+  // Set in the child on top of this process's environment, from which every
+  // VELMORA_* variable is removed first so a developer's settings never leak in.
+  std::vector<std::pair<std::string, std::string>> env;
+  std::chrono::milliseconds timeout{30000};  // then SIGKILL, timed_out = true
+  std::vector<SignalStep> signals;
+};
+
+struct ProcessResult {
+  std::string out;        // everything written to stdout
+  std::string err;        // everything written to stderr
+  int exit_status = -1;   // the exit status, or -1 when a signal ended it
+  int term_signal = 0;    // the signal that ended it, or 0
+  bool timed_out = false;
+  int signals_sent = 0;   // how many of options.signals were sent
+};
+
+// Starts path with stdin from /dev/null, waits for it to end (or the timeout)
+// and returns its output and status. A program that cannot be started ends
+// with exit_status 127 and the reason in err.
+ProcessResult run_process(const std::string& path, const ProcessOptions& options = {});
+
+}  // namespace velmora::test_support

@@ -1,0 +1,223 @@
+#include "velmora/test_support/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+
+extern char** environ;
+
+namespace velmora::test_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> child_environment(const ProcessOptions& options) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).starts_with("VELMORA_")) continue;
+    env.emplace_back(*entry);
+  }
+  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+  return env;
+}
+
+std::vector<char*> pointers_to(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (auto& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// One output stream of the child: its pipe, what came so far and the part of
+// the last line not yet ended.
+struct Stream {
+  int fd;
+  std::string* all;
+  std::string partial;
+};
+
+// Walks the signal steps as lines arrive and time passes.
+class SignalSchedule {
+ public:
+  SignalSchedule(pid_t pid, const std::vector<SignalStep>& steps)
+      : pid_(pid), steps_(steps), armed_at_(Clock::now()) {
+    line_seen_ = !steps_.empty() && steps_[0].when_line.empty();
+  }
+
+  void on_line(std::string_view line) {
+    if (done() || line_seen_) return;
+    if (line.find(steps_[next_].when_line) != std::string_view::npos) {
+      line_seen_ = true;
+      armed_at_ = Clock::now();
+      fire_due();
+    }
+  }
+
+  // Sends every step whose time has come.
+  void fire_due() {
+    while (!done() && line_seen_ && Clock::now() >= armed_at_ + steps_[next_].after) {
+      ::kill(pid_, steps_[next_].signal);
+      ++next_;
+      armed_at_ = Clock::now();
+      line_seen_ = !done() && steps_[next_].when_line.empty();
+    }
+  }
+
+  // The next moment fire_due has work, or far away.
+  Clock::time_point next_deadline() const {
+    if (done() || !line_seen_) return Clock::time_point::max();
+    return armed_at_ + steps_[next_].after;
+  }
+
+  int sent() const { return static_cast<int>(next_); }
+
+ private:
+  bool done() const { return next_ >= steps_.size(); }
+
+  pid_t pid_;
+  const std::vector<SignalStep>& steps_;
+  std::size_t next_ = 0;
+  bool line_seen_ = false;
+  Clock::time_point armed_at_;
+};
+
+enum class ReadResult { data, nothing, end };
+
+// Reads one chunk of what is there and hands each completed line on.
+ReadResult read_chunk(Stream& stream, SignalSchedule& schedule) {
+  char buffer[4096];
+  const ssize_t n = ::read(stream.fd, buffer, sizeof buffer);
+  if (n < 0) return errno == EINTR || errno == EAGAIN ? ReadResult::nothing : ReadResult::end;
+  if (n == 0) return ReadResult::end;
+  stream.all->append(buffer, static_cast<std::size_t>(n));
+  stream.partial.append(buffer, static_cast<std::size_t>(n));
+  std::size_t end;
+  while ((end = stream.partial.find('\n')) != std::string::npos) {
+    schedule.on_line(std::string_view(stream.partial).substr(0, end));
+    stream.partial.erase(0, end + 1);
+  }
+  return ReadResult::data;
+}
+
+int milliseconds_until(Clock::time_point t) {
+  if (t == Clock::time_point::max()) return 50;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 50));
+}
+
+void record_status(int status, ProcessResult& result) {
+  if (WIFEXITED(status)) {
+    result.exit_status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.term_signal = WTERMSIG(status);
+  }
+}
+
+}  // namespace
+
+ProcessResult run_process(const std::string& path, const ProcessOptions& options) {
+  ProcessResult result;
+  int out_pipe[2], err_pipe[2];
+  if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) {
+    result.exit_status = 127;
+    result.err = std::string("pipe: ") + std::strerror(errno);
+    return result;
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+
+  // The child starts with default signal handling and nothing blocked, so a
+  // test runner that ignores SIGINT does not pass that on.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults, empty;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGPIPE);
+  sigemptyset(&empty);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &empty);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  std::vector<std::string> argv_strings{path};
+  argv_strings.insert(argv_strings.end(), options.args.begin(), options.args.end());
+  std::vector<std::string> env_strings = child_environment(options);
+  std::vector<char*> argv = pointers_to(argv_strings);
+  std::vector<char*> envp = pointers_to(env_strings);
+
+  pid_t pid = 0;
+  const int spawn_error =
+      posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  if (spawn_error != 0) {
+    ::close(out_pipe[0]);
+    ::close(err_pipe[0]);
+    result.exit_status = 127;
+    result.err = "cannot start " + path + ": " + std::strerror(spawn_error);
+    return result;
+  }
+
+  const Clock::time_point give_up = Clock::now() + options.timeout;
+  SignalSchedule schedule(pid, options.signals);
+  Stream streams[2] = {{out_pipe[0], &result.out, {}}, {err_pipe[0], &result.err, {}}};
+  bool open[2] = {true, true};
+  int status = 0;
+  bool ended = false;
+
+  while (!ended) {
+    schedule.fire_due();
+    if (Clock::now() >= give_up) {
+      ::kill(pid, SIGKILL);
+      result.timed_out = true;
+      ::waitpid(pid, &status, 0);
+      for (int i = 0; i < 2; ++i) {
+        // What is left in the pipes, without waiting for anyone else holding them.
+        ::fcntl(streams[i].fd, F_SETFL, O_NONBLOCK);
+        while (open[i] && read_chunk(streams[i], schedule) == ReadResult::data) {
+        }
+      }
+      break;
+    }
+    pollfd fds[2];
+    nfds_t count = 0;
+    for (int i = 0; i < 2; ++i) {
+      if (open[i]) fds[count++] = {streams[i].fd, POLLIN, 0};
+    }
+    const int wait_ms = milliseconds_until(std::min(schedule.next_deadline(), give_up));
+    if (count == 0) {
+      // Both streams closed: the child is ending or has detached its output.
+      const pid_t done = ::waitpid(pid, &status, WNOHANG);
+      if (done == pid) ended = true;
+      else ::usleep(static_cast<useconds_t>(std::max(wait_ms, 1)) * 1000U);
+      continue;
+    }
+    if (::poll(fds, count, wait_ms) <= 0) continue;
+    for (nfds_t k = 0; k < count; ++k) {
+      if ((fds[k].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      const int i = fds[k].fd == streams[0].fd ? 0 : 1;
+      if (read_chunk(streams[i], schedule) == ReadResult::end) open[i] = false;
+    }
+  }
+  for (auto& stream : streams) ::close(stream.fd);
+  record_status(status, result);
+  result.signals_sent = schedule.sent();
+  return result;
+}
+
+}  // namespace velmora::test_support
