@@ -1,0 +1,15 @@
+// PNG files of frames and of true-colour pictures, through a given temporary file.
+#pragma once
+
+#include <string>
+
+#include "velmora/backends/backend.h"
+
+namespace velmora::record {
+
+// An indexed PNG (bit depth 1, 2, 4 or 8 as the colours need) with the
+// frame's palette; the error reads "cannot write 'PATH': REASON".
+bool write_indexed_png(const std::string& path, const std::string& temp_path,
+                       const backends::Frame& frame, std::string& error);
+
+}  // namespace velmora::record

@@ -1,0 +1,137 @@
+// What VELMORA_RECORD accepts, and the one-line reason for what it refuses.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "picture_files.h"
+#include "velmora/record/recorder.h"
+#include "velmora/test_support/temp_dir.h"
+
+namespace velmora::record {
+namespace {
+
+using testing::folder_names;
+using testing::write_text;
+using test_support::TempDir;
+
+struct RefusedCase {
+  std::string value;   // "@" stands for the test's folder
+  std::string reason;  // part of the message
+};
+
+std::string in(const TempDir& dir, const std::string& value) {
+  std::string result = value;
+  if (auto at = result.find('@'); at != std::string::npos) result.replace(at, 1, dir.path().string());
+  return result;
+}
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << "'" << c.value << "'"; }
+
+class RefusedValue : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedValue, NamesTheSettingTheValueAndWhatIsAccepted) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("folder"));
+  write_text(dir.file("file.txt"), "text");
+  std::filesystem::create_symlink("/dev/null", dir.file("null.png"));
+  std::string value = in(dir, GetParam().value);
+
+  std::string error;
+  EXPECT_EQ(Recorder::open(value, error), nullptr);
+  EXPECT_TRUE(error.starts_with("VELMORA_RECORD='" + value + "': ")) << error;
+  EXPECT_NE(error.find(in(dir, GetParam().reason)), std::string::npos) << error;
+  EXPECT_NE(error.find("; accepted: "), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_EQ(folder_names(dir.path()), (std::vector<std::string>{"file.txt", "folder", "null.png"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedValue,
+    ::testing::Values(
+        RefusedCase{"", "no file named"},
+        RefusedCase{"@/folder", "is a folder"},
+        RefusedCase{"@/folder/", "is a folder"},
+        RefusedCase{"@/new/", "is a folder"},
+        RefusedCase{"@/..", "is a folder"},
+        RefusedCase{"@/file.txt/x.png", "cannot create folder '@/file.txt': Not a directory"},
+        RefusedCase{"@/file.txt/deeper/x.gif", "cannot create folder '@/file.txt': Not a directory"},
+        RefusedCase{"/proc/velmora-test.png", "cannot write in folder '/proc'"},
+        RefusedCase{"@/null.png", "is not a regular file"},
+        RefusedCase{"@/x.jpg", "unknown kind of file"},
+        RefusedCase{"@/x", "unknown kind of file"},
+        RefusedCase{"@/x.png.bak", "unknown kind of file"},
+        RefusedCase{"@/f%s.png", "'%s' is not a frame number"},
+        RefusedCase{"@/f%-4d.png", "'%-' is not a frame number"},
+        RefusedCase{"@/f%x.png", "'%x' is not a frame number"},
+        RefusedCase{"@/f%ld.png", "'%l' is not a frame number"},
+        RefusedCase{"@/f%123d.png", "is not a frame number"},
+        RefusedCase{"@/f%%.png", "'%%' is not a frame number"},
+        RefusedCase{"@/f%", "'%' is not a frame number"},
+        RefusedCase{"@/%d-%d.png", "more than one '%'"},
+        RefusedCase{"@/%d%%.png", "more than one '%'"},
+        RefusedCase{"@/%04d.gif", "a numbered name must end in .png"},
+        RefusedCase{"@/%04d", "a numbered name must end in .png"},
+        RefusedCase{"@/run%d/frame.png", "the frame number must be in the file name"}));
+
+TEST(RefusedValue, AFolderThatCannotBeWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("locked"));
+  ::chmod(dir.file("locked").c_str(), 0500);
+  std::string error;
+  EXPECT_EQ(Recorder::open(dir.file("locked/x.png"), error), nullptr);
+  EXPECT_NE(error.find("cannot write in folder"), std::string::npos) << error;
+  ::chmod(dir.file("locked").c_str(), 0700);
+}
+
+struct AcceptedCase {
+  std::string value;
+  std::string created_folder;  // "" when none needs creating
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* out) { *out << "'" << c.value << "'"; }
+
+class AcceptedValue : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(AcceptedValue, OpensAndLeavesNothingBehindButTheFolders) {
+  TempDir dir;
+  std::string error;
+  auto recorder = Recorder::open(in(dir, GetParam().value), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  EXPECT_TRUE(error.empty()) << error;
+  if (GetParam().created_folder.empty()) {
+    EXPECT_TRUE(folder_names(dir.path()).empty());
+  } else {
+    EXPECT_TRUE(std::filesystem::is_directory(in(dir, GetParam().created_folder)));
+  }
+  EXPECT_TRUE(recorder->finish(error)) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AcceptedValue,
+                         ::testing::Values(AcceptedCase{"@/last.png", ""},
+                                           AcceptedCase{"@/LAST.PNG", ""},
+                                           AcceptedCase{"@/run.gif", ""},
+                                           AcceptedCase{"@/%d.png", ""},
+                                           AcceptedCase{"@/f%04d.png", ""},
+                                           AcceptedCase{"@/f%0d.png", ""},
+                                           AcceptedCase{"@/f%12d.png", ""},
+                                           AcceptedCase{"@/a/b/c/last.png", "@/a/b/c"},
+                                           AcceptedCase{"@/frames/%05d.png", "@/frames"},
+                                           AcceptedCase{"@/x/./y//run.gif", "@/x/y"}));
+
+TEST(AcceptedValue, ARelativeNameInTheCurrentFolder) {
+  TempDir dir;
+  auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::string error;
+  auto recorder = Recorder::open("last.png", error);
+  std::filesystem::current_path(previous);
+  ASSERT_NE(recorder, nullptr) << error;
+  EXPECT_TRUE(folder_names(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace velmora::record

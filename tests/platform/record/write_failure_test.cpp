@@ -1,0 +1,136 @@
+// A file that cannot be written is never left half-done: no partial file
+// under the requested name, and an earlier file of that name untouched.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "picture_files.h"
+#include "velmora/record/recorder.h"
+#include "velmora/test_support/temp_dir.h"
+
+namespace velmora::record {
+namespace {
+
+using testing::exists;
+using testing::file_text;
+using testing::folder_names;
+using testing::Picture;
+using testing::read_png_file;
+using testing::test_palette;
+using testing::write_text;
+using test_support::TempDir;
+
+const Picture picture({"0110", "1001"}, test_palette(2));
+
+// Where a recorder of path puts its bytes until the file is whole.
+std::string temp_path_of(const TempDir& dir, const std::string& name) {
+  return dir.file("." + name + ".tmp-" + std::to_string(::getpid()));
+}
+
+// A folder where the temporary file should go: nothing can be created there.
+void block(const std::string& path) { std::filesystem::create_directory(path); }
+
+TEST(WriteFailure, NumberedFrameInARemovedFolderIsReportedAndLaterFramesStillWritten) {
+  TempDir dir;
+  std::string error;
+  auto recorder = Recorder::open(dir.file("r/%05d.png"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  ASSERT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+
+  std::filesystem::remove_all(dir.file("r"));
+  EXPECT_FALSE(recorder->frame(picture.frame(), 0, error));
+  EXPECT_EQ(error, "VELMORA_RECORD: cannot write '" + dir.file("r/00001.png") + "': No such file or directory");
+
+  std::filesystem::create_directory(dir.file("r"));
+  EXPECT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+  EXPECT_EQ(folder_names(dir.file("r")), std::vector<std::string>{"00002.png"});
+  EXPECT_EQ(read_png_file(dir.file("r/00002.png")).pixels, picture.pixels);
+}
+
+TEST(WriteFailure, NumberedFrameLeavesAnEarlierFileOfItsNameUntouched) {
+  TempDir dir;
+  write_text(dir.file("0000.png"), "earlier");
+  std::string error;
+  auto recorder = Recorder::open(dir.file("%04d.png"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  block(temp_path_of(dir, "%04d.png"));
+  EXPECT_FALSE(recorder->frame(picture.frame(), 0, error));
+  EXPECT_TRUE(error.starts_with("VELMORA_RECORD: cannot write '" + dir.file("0000.png") + "': ")) << error;
+  EXPECT_EQ(file_text(dir.file("0000.png")), "earlier");
+}
+
+TEST(WriteFailure, LastFramePngLeavesAnEarlierFileUntouched) {
+  TempDir dir;
+  write_text(dir.file("last.png"), "earlier");
+  std::string error;
+  auto recorder = Recorder::open(dir.file("last.png"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  ASSERT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+  block(temp_path_of(dir, "last.png"));
+
+  EXPECT_FALSE(recorder->finish(error));
+  EXPECT_TRUE(error.starts_with("VELMORA_RECORD: cannot write '" + dir.file("last.png") + "': ")) << error;
+  EXPECT_EQ(file_text(dir.file("last.png")), "earlier");
+  std::string again;
+  EXPECT_FALSE(recorder->finish(again));  // the failure stays reported
+  EXPECT_EQ(again, error);
+}
+
+TEST(WriteFailure, GifThatCannotBeStartedIsReportedOnceAndAtFinish) {
+  TempDir dir;
+  write_text(dir.file("run.gif"), "earlier");
+  std::string error;
+  auto recorder = Recorder::open(dir.file("run.gif"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  block(temp_path_of(dir, "run.gif"));
+
+  EXPECT_FALSE(recorder->frame(picture.frame(), 0, error));
+  EXPECT_TRUE(error.starts_with("VELMORA_RECORD: cannot write '" + dir.file("run.gif") + "': ")) << error;
+  std::string later;
+  EXPECT_TRUE(recorder->frame(picture.frame(), 0.1, later));
+  EXPECT_FALSE(recorder->finish(later));
+  EXPECT_EQ(later, error);
+  EXPECT_EQ(file_text(dir.file("run.gif")), "earlier");
+}
+
+TEST(WriteFailure, GifWhoseFolderVanishesMidRunLeavesNoFile) {
+  TempDir dir;
+  std::string error;
+  auto recorder = Recorder::open(dir.file("out/run.gif"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  ASSERT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+  ASSERT_TRUE(recorder->frame(picture.frame(), 0.1, error)) << error;
+  std::filesystem::remove_all(dir.file("out"));
+  EXPECT_FALSE(recorder->finish(error));
+  EXPECT_TRUE(error.starts_with("VELMORA_RECORD: cannot write '" + dir.file("out/run.gif") + "': ")) << error;
+  EXPECT_FALSE(exists(dir.file("out")));
+}
+
+TEST(Abandon, RemovesTheGifBeingWrittenAndWritesNothing) {
+  TempDir dir;
+  write_text(dir.file("run.gif"), "earlier");
+  std::string error;
+  auto recorder = Recorder::open(dir.file("run.gif"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  ASSERT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+  ASSERT_TRUE(exists(temp_path_of(dir, "run.gif")));
+  recorder->abandon();
+  EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"run.gif"});
+  EXPECT_EQ(file_text(dir.file("run.gif")), "earlier");
+}
+
+TEST(Abandon, LastFramePngWritesNothing) {
+  TempDir dir;
+  std::string error;
+  auto recorder = Recorder::open(dir.file("last.png"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  ASSERT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+  recorder->abandon();
+  recorder.reset();
+  EXPECT_TRUE(folder_names(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace velmora::record
