@@ -1,0 +1,246 @@
+#include "solids/solid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "solids/polygon3d.h"
+#include "solids/vector_operations.h"
+#include "test_heap.h"
+
+namespace {
+
+// What a recording part saw of one Draw call.
+struct DrawSeen {
+  std::string part;
+  Matrix4 M;
+  bool filled;
+  bool hide_back;
+};
+
+// A part that notes every Draw in a shared log.
+class RecordingPart : public Object3D {
+ public:
+  RecordingPart(std::string name, const Matrix4& M, std::vector<DrawSeen>& log)
+      : Object3D(M), name_(std::move(name)), log_(&log) {}
+  void Draw(const Matrix4& M, bool Filled, bool HideBack) const override {
+    log_->push_back({name_, M, Filled, HideBack});
+  }
+
+ private:
+  std::string name_;
+  std::vector<DrawSeen>* log_;
+};
+
+Matrix4 AtDepth(double z) {
+  Matrix4 M = IdentityMatrix;
+  M[3][4] = z;
+  return M;
+}
+
+Matrix4 Translation(double tx, double ty, double tz) {
+  Matrix4 M = IdentityMatrix;
+  M[1][4] = tx;
+  M[2][4] = ty;
+  M[3][4] = tz;
+  return M;
+}
+
+class SolidTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> DrawOrder(const Solid& solid, const Matrix4& M = IdentityMatrix) {
+    log_.clear();
+    solid.Draw(M, true, true);
+    std::vector<std::string> names;
+    for (const DrawSeen& seen : log_) names.push_back(seen.part);
+    return names;
+  }
+
+  std::vector<const Object3D*> PartsOf(const Solid& solid) {
+    std::vector<const Object3D*> parts;
+    for (const PartNode* P = solid.Parts; P != nullptr; P = P->Next) parts.push_back(P->Part);
+    return parts;
+  }
+
+  TestHeap heap_;
+  std::vector<DrawSeen> log_;
+};
+
+TEST_F(SolidTest, InitGivesAnEmptySolidOfThatMatrix) {
+  Solid solid;
+  solid.Init(Translation(1, 2, 3));
+  EXPECT_EQ(solid.Matrix, Translation(1, 2, 3));
+  EXPECT_EQ(solid.Parts, nullptr);
+}
+
+TEST_F(SolidTest, AddPartAppendsReferencesEvenTwiceToOnePart) {
+  RecordingPart a("a", IdentityMatrix, log_), b("b", IdentityMatrix, log_);
+  Solid solid(IdentityMatrix);
+  solid.AddPart(a);
+  solid.AddPart(b);
+  solid.AddPart(a);
+  EXPECT_EQ(PartsOf(solid), (std::vector<const Object3D*>{&a, &b, &a}));
+}
+
+TEST_F(SolidTest, DrawsFarthestOriginFirst) {
+  RecordingPart near("near", AtDepth(10), log_), far("far", AtDepth(-20), log_),
+      middle("middle", AtDepth(0), log_);
+  Solid solid(IdentityMatrix);
+  solid.AddPart(near);
+  solid.AddPart(far);
+  solid.AddPart(middle);
+  EXPECT_EQ(DrawOrder(solid), (std::vector<std::string>{"far", "middle", "near"}));
+}
+
+TEST_F(SolidTest, EqualDepthsKeepTheOrderAdded) {
+  RecordingPart a("a", AtDepth(5), log_), b("b", AtDepth(-1), log_), c("c", AtDepth(5), log_),
+      d("d", AtDepth(-1), log_), e("e", AtDepth(5), log_);
+  Solid solid(IdentityMatrix);
+  for (Object3D* part : {&a, &b, &c, &d, &e}) solid.AddPart(*part);
+  EXPECT_EQ(DrawOrder(solid), (std::vector<std::string>{"b", "d", "a", "c", "e"}));
+}
+
+TEST_F(SolidTest, DepthIsTheOriginsZAfterTheDivisionByW) {
+  // Raw z 3 but w 2: depth 1.5, behind the part at depth 2.
+  Matrix4 halved = AtDepth(3);
+  halved[4][4] = 2;
+  RecordingPart deep("w2", halved, log_), shallow("w1", AtDepth(2), log_);
+  Solid solid(IdentityMatrix);
+  solid.AddPart(shallow);
+  solid.AddPart(deep);
+  EXPECT_EQ(DrawOrder(solid), (std::vector<std::string>{"w2", "w1"}));
+}
+
+TEST_F(SolidTest, DepthIsTakenUnderTheCallersAndTheSolidsMatrices) {
+  RecordingPart a("a", AtDepth(1), log_), b("b", AtDepth(2), log_);
+  Solid solid(IdentityMatrix);
+  solid.AddPart(a);
+  solid.AddPart(b);
+  Matrix4 flip = IdentityMatrix;
+  flip[3][3] = -1;
+  EXPECT_EQ(DrawOrder(solid, flip), (std::vector<std::string>{"b", "a"}));
+  solid.Compose(flip);
+  EXPECT_EQ(DrawOrder(solid), (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(SolidTest, PartsGetTheCallersMatrixTimesTheSolidsAndBothFlags) {
+  RecordingPart a("a", AtDepth(1), log_);
+  Solid solid(Translation(1, 2, 3));
+  solid.AddPart(a);
+  for (bool filled : {false, true}) {
+    for (bool hide_back : {false, true}) {
+      log_.clear();
+      solid.Draw(AtDepth(10), filled, hide_back);
+      ASSERT_EQ(log_.size(), 1u);
+      EXPECT_EQ(log_[0].M, Translation(1, 2, 13));
+      EXPECT_EQ(log_[0].filled, filled);
+      EXPECT_EQ(log_[0].hide_back, hide_back);
+    }
+  }
+}
+
+TEST_F(SolidTest, InnerSolidsSortTheirOwnPartsUnderTheOuterMatrices) {
+  RecordingPart back("back", AtDepth(-1), log_), front("front", AtDepth(1), log_),
+      beside("beside", AtDepth(0), log_);
+  Solid inner(Translation(5, 0, 0));
+  inner.AddPart(front);
+  inner.AddPart(back);
+  Solid outer(Translation(0, 7, 0));
+  outer.AddPart(inner);
+  outer.AddPart(beside);
+  log_.clear();
+  outer.Draw(IdentityMatrix, true, true);
+  // inner's origin and beside are both at depth 0: the order added decides.
+  ASSERT_EQ(log_.size(), 3u);
+  EXPECT_EQ(log_[0].part, "back");
+  EXPECT_EQ(log_[1].part, "front");
+  EXPECT_EQ(log_[2].part, "beside");
+  EXPECT_EQ(log_[0].M, Translation(5, 7, 0));
+  EXPECT_EQ(log_[2].M, Translation(0, 7, 0));
+}
+
+TEST_F(SolidTest, DrawGivesBackItsDepthNodes) {
+  RecordingPart a("a", AtDepth(1), log_), b("b", AtDepth(-1), log_);
+  Solid solid(IdentityMatrix);
+  solid.AddPart(a);
+  solid.AddPart(b);
+  const std::size_t held = heap_.blocks_in_use();
+  const std::size_t taken = heap_.allocations();
+  solid.Draw(IdentityMatrix, true, true);
+  EXPECT_EQ(heap_.allocations(), taken + 2);
+  EXPECT_EQ(heap_.blocks_in_use(), held);
+}
+
+TEST_F(SolidTest, WithoutPartsNothingIsDrawnAndNoMemoryTaken) {
+  Solid solid(IdentityMatrix);
+  const std::size_t taken = heap_.allocations();
+  EXPECT_TRUE(DrawOrder(solid).empty());
+  EXPECT_EQ(heap_.allocations(), taken);
+}
+
+TEST_F(SolidTest, CopyToGivesTheMatrixAndSharesANonEmptyPartList) {
+  RecordingPart a("a", IdentityMatrix, log_), b("b", IdentityMatrix, log_),
+      c("c", IdentityMatrix, log_);
+  Solid source(Translation(1, 2, 3));
+  source.AddPart(a);
+  Solid copy;
+  source.CopyTo(copy);
+  EXPECT_EQ(copy.Matrix, Translation(1, 2, 3));
+  EXPECT_EQ(copy.Parts, source.Parts);
+  source.AddPart(b);
+  copy.AddPart(c);
+  const std::vector<const Object3D*> all{&a, &b, &c};
+  EXPECT_EQ(PartsOf(source), all);
+  EXPECT_EQ(PartsOf(copy), all);
+}
+
+TEST_F(SolidTest, CopyOfAnEmptySolidGetsAListOfItsOwn) {
+  RecordingPart a("a", IdentityMatrix, log_), b("b", IdentityMatrix, log_);
+  Solid source(IdentityMatrix);
+  Solid copy;
+  source.CopyTo(copy);
+  source.AddPart(a);
+  copy.AddPart(b);
+  EXPECT_EQ(PartsOf(source), (std::vector<const Object3D*>{&a}));
+  EXPECT_EQ(PartsOf(copy), (std::vector<const Object3D*>{&b}));
+}
+
+TEST_F(SolidTest, CopyToItselfKeepsItsParts) {
+  RecordingPart a("a", IdentityMatrix, log_);
+  Solid solid(Translation(1, 2, 3));
+  solid.AddPart(a);
+  solid.CopyTo(solid);
+  EXPECT_EQ(PartsOf(solid), (std::vector<const Object3D*>{&a}));
+  EXPECT_EQ(solid.Matrix, Translation(1, 2, 3));
+}
+
+TEST_F(SolidTest, ComposePartsTurnsSharedPartsForEverySolid) {
+  RecordingPart a("a", AtDepth(1), log_), b("b", AtDepth(2), log_);
+  Solid one(IdentityMatrix);
+  one.AddPart(a);
+  one.AddPart(b);
+  Solid other;
+  one.CopyTo(other);
+  other.ComposeParts(Translation(4, 0, 0));
+  EXPECT_EQ(a.Matrix, Translation(4, 0, 1));
+  EXPECT_EQ(b.Matrix, Translation(4, 0, 2));
+  EXPECT_EQ(one.Matrix, IdentityMatrix);
+}
+
+TEST_F(SolidTest, SharedPartsAreDrawnUnderEachSolidsOwnMatrix) {
+  RecordingPart a("a", IdentityMatrix, log_);
+  Solid one(Translation(1, 0, 0));
+  one.AddPart(a);
+  Solid other;
+  one.CopyTo(other);
+  other.Compose(Translation(0, 0, 5));
+  log_.clear();
+  one.Draw(IdentityMatrix, true, true);
+  other.Draw(IdentityMatrix, true, true);
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_EQ(log_[0].M, Translation(1, 0, 0));
+  EXPECT_EQ(log_[1].M, Translation(1, 0, 5));
+}
+
+}  // namespace
