@@ -1,0 +1,123 @@
+#include "renderer_presenter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "color_table.h"
+
+namespace velmora::backends::window {
+
+namespace {
+
+// A software OpenGL (as under Xvfb) costs far more than our own scaler.
+bool software_opengl() {
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned gl_renderer = 0x1F01;
+  auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get_string) return true;
+  const unsigned char* text = get_string(gl_renderer);
+  if (!text) return true;
+  std::string name(reinterpret_cast<const char*>(text));
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
+
+// The renderer's OpenGL context is current right after it was made.
+bool on_gpu(const SDL_RendererInfo& info) {
+  if (!(info.flags & SDL_RENDERER_ACCELERATED) || std::strcmp(info.name, "software") == 0) return false;
+  return std::strncmp(info.name, "opengl", 6) != 0 || !software_opengl();
+}
+
+}  // namespace
+
+std::unique_ptr<RendererPresenter> RendererPresenter::create(SDL_Window* window,
+                                                             RendererChoice choice) {
+  Uint32 flags = choice == RendererChoice::hardware ? SDL_RENDERER_ACCELERATED : 0;
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) return nullptr;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      (choice == RendererChoice::hardware && !on_gpu(info))) {
+    SDL_DestroyRenderer(renderer);
+    return nullptr;
+  }
+  return std::unique_ptr<RendererPresenter>(new RendererPresenter(renderer, info.name));
+}
+
+RendererPresenter::~RendererPresenter() {
+  if (prescaled_texture_) SDL_DestroyTexture(prescaled_texture_);
+  if (frame_texture_) SDL_DestroyTexture(frame_texture_);
+  SDL_DestroyRenderer(renderer_);
+}
+
+bool RendererPresenter::upload(const Frame& frame) {
+  Size size{frame.width, frame.height};
+  if (!frame_texture_ || frame_size_ != size) {
+    if (frame_texture_) SDL_DestroyTexture(frame_texture_);
+    frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
+    frame_size_ = size;
+    if (!frame_texture_) return false;
+    SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(frame_texture_, nullptr, &pixels, &pitch) != 0) return false;
+  ColorTable colors = argb_table(frame.palette);
+  const std::uint8_t* source = frame.pixels.data();
+  for (int y = 0; y < size.height; ++y, source += size.width) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < size.width; ++x) row[x] = colors[source[x]];
+  }
+  SDL_UnlockTexture(frame_texture_);
+  return true;
+}
+
+SDL_Texture* RendererPresenter::prescaled(Size size) {
+  if (prescaled_texture_ && prescaled_size_ == size) return prescaled_texture_;
+  if (prescaled_texture_) SDL_DestroyTexture(prescaled_texture_);
+  prescaled_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, size.width, size.height);
+  prescaled_size_ = size;
+  if (prescaled_texture_) SDL_SetTextureScaleMode(prescaled_texture_, SDL_ScaleModeLinear);
+  return prescaled_texture_;
+}
+
+bool RendererPresenter::show(const Frame& frame, Size shape) {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  picture_ = letterbox({width, height}, shape);
+  if (!upload(frame)) return false;
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (!picture_.empty()) {
+    // The smallest whole multiple that reaches the picture's size.
+    Size whole{std::max(1, (picture_.width + frame.width - 1) / frame.width),
+               std::max(1, (picture_.height + frame.height - 1) / frame.height)};
+    SDL_Rect target{picture_.x, picture_.y, picture_.width, picture_.height};
+    SDL_Texture* texture = frame_texture_;
+    bool exact = whole.width * frame.width == picture_.width &&
+                 whole.height * frame.height == picture_.height;
+    if (!exact && SDL_RenderTargetSupported(renderer_)) {
+      if (SDL_Texture* prescale = prescaled({whole.width * frame.width, whole.height * frame.height});
+          prescale && SDL_SetRenderTarget(renderer_, prescale) == 0) {
+        SDL_RenderCopy(renderer_, frame_texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        texture = prescale;
+      }
+    }
+    SDL_RenderCopy(renderer_, texture, nullptr, &target);
+  }
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+}  // namespace velmora::backends::window

@@ -1,0 +1,43 @@
+// Shows frames through an SDL renderer: the frame goes into a texture, the
+// GPU scales it by a whole number with nearest neighbour into a second
+// texture and that one linearly into the window (sharp bilinear on the GPU).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "presenter.h"
+
+namespace velmora::backends::window {
+
+enum class RendererChoice {
+  hardware,  // only a renderer on a real GPU (not a software OpenGL)
+  any,       // whatever SDL offers (SDL_RENDER_DRIVER names one)
+};
+
+class RendererPresenter final : public Presenter {
+ public:
+  // nullptr when no renderer of that kind can be made for the window.
+  static std::unique_ptr<RendererPresenter> create(SDL_Window* window, RendererChoice choice);
+  ~RendererPresenter() override;
+
+  bool show(const Frame& frame, Size shape) override;
+  Rect picture() const override { return picture_; }
+  const char* name() const override { return name_; }
+
+ private:
+  RendererPresenter(SDL_Renderer* renderer, const char* name) : renderer_(renderer), name_(name) {}
+  bool upload(const Frame& frame);
+  SDL_Texture* prescaled(Size size);
+
+  SDL_Renderer* renderer_;
+  const char* name_;
+  SDL_Texture* frame_texture_ = nullptr;
+  Size frame_size_{0, 0};
+  SDL_Texture* prescaled_texture_ = nullptr;
+  Size prescaled_size_{0, 0};
+  Rect picture_{0, 0, 0, 0};
+};
+
+}  // namespace velmora::backends::window

@@ -1,0 +1,65 @@
+// The sharp-bilinear scaler: each pixel is first scaled by a whole number
+// with nearest neighbour (the smallest whole number that reaches the target,
+// so that scale is never lost), then the result once linearly to the target
+// size. Blending happens only across the boundaries of source pixels, so the
+// picture stays crisp at any size and no row or column looks doubled.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "window_size.h"
+
+namespace velmora::backends::window {
+
+// One output pixel along an axis: the source pixels it lies between and the
+// share of the second, 0..256 out of 256 (0 exactly when second == first).
+struct Tap {
+  int first;
+  int second;
+  int weight;
+  friend bool operator==(const Tap&, const Tap&) = default;
+};
+
+// The taps for scaling source pixels to target pixels along one axis.
+std::vector<Tap> sharp_taps(int source, int target);
+
+// a and b mixed byte by byte: (a * (256 - weight) + b * weight + 128) / 256.
+inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
+  std::uint32_t keep = 256 - weight;
+  std::uint32_t low = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight + 0x00800080u) >> 8;
+  std::uint32_t high = ((a >> 8 & 0x00FF00FFu) * keep + (b >> 8 & 0x00FF00FFu) * weight + 0x00800080u);
+  return (low & 0x00FF00FFu) | (high & 0xFF00FF00u);
+}
+
+class SharpBilinear {
+ public:
+  // Recomputes the tables when a size changed.
+  void resize(Size source, Size target);
+  Size source() const { return source_; }
+  Size target() const { return target_; }
+
+  // Writes target().height rows of target().width pixels to out (stride pixels
+  // apart) from source().width * source().height colour numbers, each looked
+  // up in colors (256 entries, any 32-bit format).
+  void scale(const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* out,
+             std::ptrdiff_t stride);
+
+ private:
+  // Source row scaled across, from the cache when it is there; never
+  // evicts the row keep.
+  const std::uint32_t* scaled_row(int row, int keep, const std::uint8_t* pixels,
+                                  const std::uint32_t* colors);
+
+  Size source_{0, 0};
+  Size target_{0, 0};
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  // The last two source rows scaled across: rows blend at most two of them.
+  std::vector<std::uint32_t> lines_[2];
+  int line_row_[2] = {-1, -1};
+};
+
+}  // namespace velmora::backends::window

@@ -1,0 +1,318 @@
+#include "window_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "key_translation.h"
+#include "renderer_presenter.h"
+#include "screenshot.h"
+#include "surface_presenter.h"
+#include "velmora/backends/window.h"
+
+namespace velmora::backends {
+
+std::unique_ptr<Backend> create_window_backend() {
+  return std::make_unique<window::WindowBackend>();
+}
+
+}  // namespace velmora::backends
+
+namespace velmora::backends::window {
+
+namespace {
+
+// The backend whose window is open, closed by the exit guard whatever way the
+// program ends.
+WindowBackend* open_backend = nullptr;
+
+void close_at_exit() {
+  if (open_backend) open_backend->close();
+  SDL_Quit();
+}
+
+bool start_video() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // Our scaler writes the window's own pixels; SDL must not put a renderer
+  // behind them. Signals stay the platform's.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  static const bool guarded = (std::atexit(close_at_exit), true);
+  (void)guarded;
+  return true;
+}
+
+// A renderer on a real GPU; else our scaler on the window's framebuffer;
+// else any renderer at all. SDL_RENDER_DRIVER asks for a renderer by name.
+std::unique_ptr<Presenter> choose_presenter(SDL_Window* window) {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (asked && *asked) return RendererPresenter::create(window, RendererChoice::any);
+  if (auto gpu = RendererPresenter::create(window, RendererChoice::hardware)) return gpu;
+  if (auto surface = SurfacePresenter::create(window)) return surface;
+  return RendererPresenter::create(window, RendererChoice::any);
+}
+
+bool shown(SDL_Window* window) {
+  return !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+}  // namespace
+
+WindowBackend::WindowBackend() = default;
+
+WindowBackend::~WindowBackend() { close(); }
+
+OpenStatus WindowBackend::open(const SurfaceRequest& request) {
+  if (!start_video()) return OpenStatus::no_display;
+  Size shape = picture_shape({request.width, request.height}, request.pixel_aspect,
+                             request.correct_aspect ? Aspect::monitor : Aspect::square);
+  request_ = request;
+  latest_.reset();
+  pending_ = false;
+  if (!window_) {
+    shape_ = shape;
+    if (!create_window()) {
+      close();
+      return OpenStatus::no_display;
+    }
+  } else {
+    SDL_SetWindowTitle(window_, request.title.c_str());
+    // A new mode of another shape gets its own size; the same shape keeps
+    // whatever size the user gave the window.
+    if (shape != shape_ && !(SDL_GetWindowFlags(window_) & fullscreen_flags)) {
+      SDL_Rect desktop{};
+      SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop);
+      Size size = window_size(shape, {desktop.w, desktop.h}, request.scale);
+      SDL_SetWindowSize(window_, size.width, size.height);
+    }
+    shape_ = shape;
+  }
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+  take_refresh_rate();
+  open_backend = this;
+  return OpenStatus::ok;
+}
+
+bool WindowBackend::create_window() {
+  SDL_Rect desktop{};
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
+  Size size = window_size(shape_, {desktop.w, desktop.h}, request_.scale);
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (request_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(request_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             size.width, size.height, flags);
+  if (!window_) return false;
+  SDL_SetWindowMinimumSize(window_, std::min(size.width, 160), std::min(size.height, 120));
+  if (request_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  presenter_ = choose_presenter(window_);
+  return presenter_ != nullptr;
+}
+
+void WindowBackend::take_refresh_rate() {
+  SDL_DisplayMode mode{};
+  int rate = 0;
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
+    rate = mode.refresh_rate;
+  if (rate < 24 || rate > 1000) rate = 60;
+  throttle_.set_period(1.0 / rate);
+}
+
+void WindowBackend::present(const Frame& frame) {
+  latest_ = frame;
+  pending_ = true;
+  show_when_due();
+}
+
+PollStatus WindowBackend::poll(KeySink& keys) {
+  pump(keys);
+  show_when_due();
+  if (!closed_) return PollStatus::ok;
+  closed_ = false;
+  return PollStatus::closed;
+}
+
+double WindowBackend::now() {
+  auto at = paused_since_ ? *paused_since_ : std::chrono::steady_clock::now();
+  return std::chrono::duration<double>(at - origin_).count() - paused_seconds_;
+}
+
+void WindowBackend::wait_until(double t, KeySink& keys) {
+  for (;;) {
+    pump(keys);
+    show_when_due();
+    double at = now();
+    double wake = pending_ ? std::min(t, throttle_.next()) : t;
+    if (at >= t) return;
+    double left = wake - at;
+    if (window_ && left > 0.002) {
+      // The bulk asleep in SDL, woken by any event...
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000))) handle(event, keys);
+    } else if (left > 0.0002) {
+      // ...then short sleeps, and the last tenth of a millisecond spent yielding.
+      std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0001));
+    } else {
+      std::this_thread::yield();
+    }
+  }
+}
+
+void WindowBackend::hide() {
+  if (window_) SDL_HideWindow(window_);
+  latest_.reset();
+  pending_ = false;
+}
+
+void WindowBackend::close() {
+  presenter_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  latest_.reset();
+  pending_ = false;
+  paused_ = false;
+  if (open_backend == this) open_backend = nullptr;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
+}
+
+void WindowBackend::pump(KeySink& keys) {
+  if (!window_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event, keys);
+}
+
+void WindowBackend::handle(const SDL_Event& event, KeySink& keys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_KEYDOWN:
+      handle_key(event.key, keys);
+      break;
+    case SDL_TEXTINPUT:
+      handle_text(event.text, keys);
+      break;
+    case SDL_WINDOWEVENT:
+      handle_window(event.window);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::handle_key(const SDL_KeyboardEvent& event, KeySink& keys) {
+  KeyPress press = translate_key(event.keysym.sym, event.keysym.mod);
+  if (press.action == KeyAction::none) return;
+  text_ = TextInput::swallow;
+  switch (press.action) {
+    case KeyAction::fullscreen:
+      if (!event.repeat) toggle_fullscreen();
+      return;
+    case KeyAction::screenshot:
+      if (!event.repeat) take_screenshot();
+      return;
+    case KeyAction::pause:
+      if (event.repeat) return;
+      if (paused_)
+        paused_ = false;
+      else
+        pause(keys);
+      return;
+    default:
+      break;
+  }
+  // The key that ends a pause is dropped.
+  if (paused_) {
+    if (!event.repeat) paused_ = false;
+    return;
+  }
+  if (press.action == KeyAction::key)
+    keys.key(press.key);
+  else
+    text_ = TextInput::accept;
+}
+
+void WindowBackend::handle_text(const SDL_TextInputEvent& event, KeySink& keys) {
+  // Text belongs to the key press just before it, which may have made its
+  // key already (Alt+letter) or ended a pause.
+  if (text_ != TextInput::accept || paused_) return;
+  text_ = TextInput::swallow;
+  for (const char* c = event.text; *c; ++c)
+    if (*c >= ' ' && *c <= '~') keys.key({static_cast<std::uint8_t>(*c), 0});
+}
+
+void WindowBackend::handle_window(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      closed_ = true;
+      paused_ = false;
+      break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Whatever was on the screen is gone: the latest frame again, at once.
+      if (latest_) pending_ = true;
+      draw();
+      break;
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      take_refresh_rate();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::show_when_due() {
+  if (pending_ && throttle_.due(now())) draw();
+}
+
+void WindowBackend::draw() {
+  if (!pending_ || !window_ || !latest_) return;
+  pending_ = false;
+  // A hidden or minimised window costs nothing; it is redrawn when shown.
+  if (!shown(window_)) return;
+  if (!presenter_->show(*latest_, shape_)) return;
+  last_drawn_ = now();
+  throttle_.shown(last_drawn_);
+  ++frames_drawn_;
+}
+
+void WindowBackend::toggle_fullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & fullscreen_flags;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void WindowBackend::take_screenshot() {
+  if (!latest_) return;
+  Rect picture = presenter_->picture();
+  Size size = picture.empty() ? shape_ : Size{picture.width, picture.height};
+  std::filesystem::path path = next_screenshot_path(request_.program, ".");
+  std::string error = "every screenshot name is taken";
+  if (path.empty() || !save_screenshot(path, *latest_, size, error))
+    std::fprintf(stderr, "%s: screenshot not saved: %s\n", request_.program.c_str(), error.c_str());
+}
+
+void WindowBackend::pause(KeySink& keys) {
+  paused_ = true;
+  paused_since_ = std::chrono::steady_clock::now();
+  // What the program showed last is what stays on the screen.
+  if (latest_) pending_ = true;
+  draw();
+  while (paused_ && !closed_ && window_) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, 100)) handle(event, keys);
+  }
+  paused_ = false;
+  paused_seconds_ +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - *paused_since_).count();
+  paused_since_.reset();
+}
+
+}  // namespace velmora::backends::window

@@ -1,0 +1,76 @@
+// The window backend: one SDL2 window that shows the visual page, turns key
+// presses into keys and keeps the program's clock.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "presenter.h"
+#include "show_throttle.h"
+#include "velmora/backends/backend.h"
+#include "window_size.h"
+
+namespace velmora::backends::window {
+
+class WindowBackend final : public Backend {
+ public:
+  WindowBackend();
+  ~WindowBackend() override;
+
+  OpenStatus open(const SurfaceRequest& request) override;
+  // Shows the frame now, or as soon as the display's rate allows (in poll or
+  // wait_until); the frame's memory must stay valid until the next present,
+  // open, hide or close.
+  void present(const Frame& frame) override;
+  PollStatus poll(KeySink& keys) override;
+  double now() override;
+  void wait_until(double t, KeySink& keys) override;
+  void hide() override;
+  void close() override;
+
+  // For tests and benchmarks: frames really drawn, the clock when the last
+  // one was, and how frames reach the window ("" before open).
+  long frames_drawn() const { return frames_drawn_; }
+  double last_drawn() const { return last_drawn_; }
+  const char* presenter_name() const { return presenter_ ? presenter_->name() : ""; }
+  SDL_Window* sdl_window() const { return window_; }
+
+ private:
+  enum class TextInput { accept, swallow };
+
+  bool create_window();
+  void take_refresh_rate();
+  void pump(KeySink& keys);
+  void handle(const SDL_Event& event, KeySink& keys);
+  void handle_key(const SDL_KeyboardEvent& event, KeySink& keys);
+  void handle_text(const SDL_TextInputEvent& event, KeySink& keys);
+  void handle_window(const SDL_WindowEvent& event);
+  void show_when_due();
+  void draw();
+  void toggle_fullscreen();
+  void take_screenshot();
+  void pause(KeySink& keys);
+
+  SDL_Window* window_ = nullptr;
+  std::unique_ptr<Presenter> presenter_;
+  SurfaceRequest request_;
+  Size shape_{0, 0};
+  std::optional<Frame> latest_;
+  bool pending_ = false;   // latest_ is not on the screen yet
+  bool closed_ = false;    // the user closed the window; told by the next poll
+  bool paused_ = false;
+  TextInput text_ = TextInput::swallow;
+  ShowThrottle throttle_{1.0 / 60};
+  long frames_drawn_ = 0;
+  double last_drawn_ = 0;
+
+  // The clock stands still while the animation is paused.
+  std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
+  double paused_seconds_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> paused_since_;
+};
+
+}  // namespace velmora::backends::window
