@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "picture.h"
+#include "velmora/core/canvas.h"
+
+namespace velmora::core {
+namespace {
+
+using testing::lit_pixels;
+using testing::make_canvas;
+using testing::picture;
+using testing::rows;
+
+// Fill in colour 15 with the outline hidden, so the picture is the fill alone.
+void fill_alone(Canvas& canvas, std::span<const Point16> points, int color = 15) {
+  canvas.set_line_style(4, 0, 1);
+  canvas.set_fill_style(1, color);
+  canvas.fill_poly(points);
+}
+
+TEST(FillPoly, SolidOutlineOverTheFill) {
+  Canvas canvas = make_canvas(8, 6);
+  canvas.set_fill_style(1, 2);
+  const Point16 square[] = {{1, 1}, {6, 1}, {6, 4}, {1, 4}};
+  canvas.fill_poly(square);
+  EXPECT_EQ(picture(canvas), rows({"........",
+                                   ".######.",
+                                   ".#2222#.",
+                                   ".#2222#.",
+                                   ".######.",
+                                   "........"}));
+}
+
+TEST(FillPoly, InvisibleOutlineLeavesTheFillCoveringIt) {
+  Canvas canvas = make_canvas(8, 6);
+  const Point16 square[] = {{1, 1}, {6, 1}, {6, 4}, {1, 4}};
+  fill_alone(canvas, square, 2);
+  EXPECT_EQ(picture(canvas), rows({"........",
+                                   ".222222.",
+                                   ".222222.",
+                                   ".222222.",
+                                   ".222222.",
+                                   "........"}));
+}
+
+TEST(FillPoly, OutlineInTheLineStyleOverTheFill) {
+  Canvas canvas = make_canvas(8, 4);
+  canvas.set_fill_style(1, 2);
+  canvas.set_line_style(1, 0, 1);  // dotted, each side restarting the pattern
+  const Point16 box[] = {{0, 0}, {7, 0}, {7, 3}, {0, 3}};
+  canvas.fill_poly(box);
+  EXPECT_EQ(picture(canvas), rows({"#2#2#2##",
+                                   "#2222222",
+                                   "2222222#",
+                                   "##2#2#2#"}));
+}
+
+struct PolygonCase {
+  const char* name;
+  std::vector<Point16> points;
+  std::string expected;
+};
+
+void PrintTo(const PolygonCase& c, std::ostream* out) { *out << c.name; }
+
+class FillPictureTest : public ::testing::TestWithParam<PolygonCase> {};
+
+TEST_P(FillPictureTest, FillsCentresInsideAndItsOutline) {
+  const PolygonCase& c = GetParam();
+  Canvas canvas = make_canvas(11, 9);
+  fill_alone(canvas, c.points);
+  EXPECT_EQ(picture(canvas), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FillPictureTest,
+    ::testing::Values(
+        PolygonCase{"concave_u",
+                    {{1, 1}, {9, 1}, {9, 7}, {7, 7}, {7, 3}, {3, 3}, {3, 7}, {1, 7}},
+                    rows({"...........",
+                          ".#########.",
+                          ".#########.",
+                          ".#########.",
+                          ".###...###.",
+                          ".###...###.",
+                          ".###...###.",
+                          ".###...###.",
+                          "..........."})},
+        // Two triangles meeting at (5, 4); the diagonals keep their ties.
+        PolygonCase{"self_crossing_bow_tie",
+                    {{1, 1}, {9, 7}, {9, 1}, {1, 7}},
+                    rows({"...........",
+                          ".#.......#.",
+                          ".###....##.",
+                          ".####.####.",
+                          ".#########.",
+                          ".####.####.",
+                          ".###....##.",
+                          ".#.......#.",
+                          "..........."})},
+        // Going round twice: every centre inside is crossed an even number
+        // of times, so only the outline is left.
+        PolygonCase{"twice_round",
+                    {{1, 1}, {6, 1}, {6, 5}, {1, 5}, {1, 1}, {6, 1}, {6, 5}, {1, 5}},
+                    rows({"...........",
+                          ".######....",
+                          ".#....#....",
+                          ".#....#....",
+                          ".#....#....",
+                          ".######....",
+                          "...........",
+                          "...........",
+                          "..........."})},
+        // Overlapping squares drawn as one path: the overlap is outside.
+        PolygonCase{"overlap_is_even",
+                    {{1, 1}, {6, 1}, {6, 6}, {4, 6}, {4, 3}, {9, 3}, {9, 8}, {4, 8},
+                     {4, 6}, {1, 6}},
+                    rows({"...........",
+                          ".######....",
+                          ".######....",
+                          ".#########.",
+                          ".####.####.",
+                          ".####.####.",
+                          ".#########.",
+                          "....######.",
+                          "....######."})},
+        PolygonCase{"no_points", {}, rows({"...........",
+                                           "...........",
+                                           "...........",
+                                           "...........",
+                                           "...........",
+                                           "...........",
+                                           "...........",
+                                           "...........",
+                                           "..........."})},
+        PolygonCase{"one_point", {{3, 2}}, rows({"...........",
+                                                 "...........",
+                                                 "...#.......",
+                                                 "...........",
+                                                 "...........",
+                                                 "...........",
+                                                 "...........",
+                                                 "...........",
+                                                 "..........."})},
+        PolygonCase{"two_points", {{1, 1}, {5, 3}}, rows({"...........",
+                                                          ".##........",
+                                                          "...##......",
+                                                          ".....#.....",
+                                                          "...........",
+                                                          "...........",
+                                                          "...........",
+                                                          "...........",
+                                                          "..........."})},
+        PolygonCase{"collinear", {{0, 1}, {3, 1}, {6, 1}}, rows({"...........",
+                                                                 "#######....",
+                                                                 "...........",
+                                                                 "...........",
+                                                                 "...........",
+                                                                 "...........",
+                                                                 "...........",
+                                                                 "...........",
+                                                                 "..........."})},
+        PolygonCase{"repeated_points_and_closing_point",
+                    {{1, 1}, {1, 1}, {4, 1}, {4, 4}, {4, 4}, {1, 4}, {1, 1}},
+                    rows({"...........",
+                          ".####......",
+                          ".####......",
+                          ".####......",
+                          ".####......",
+                          "...........",
+                          "...........",
+                          "...........",
+                          "..........."})},
+        PolygonCase{"clipped_on_every_side",
+                    {{-30000, 4}, {5, -30000}, {30000, 4}, {5, 30000}},
+                    rows({"###########",
+                          "###########",
+                          "###########",
+                          "###########",
+                          "###########",
+                          "###########",
+                          "###########",
+                          "###########",
+                          "###########"})}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(FillPoly, WholeSixteenBitRangeFillsTheScreen) {
+  Canvas canvas(*find_mode(9, 2));
+  const Point16 everything[] = {{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}};
+  canvas.set_fill_style(1, 5);
+  canvas.fill_poly(everything);
+  for (std::uint8_t pixel : canvas.page(0)) ASSERT_EQ(pixel, 5);
+}
+
+TEST(FillPoly, HalfPlaneFromTheSixteenBitCorners) {
+  Canvas canvas(*find_mode(9, 2));
+  const Point16 below_diagonal[] = {{-32768, -32768}, {32767, 32767}, {-32768, 32767}};
+  fill_alone(canvas, below_diagonal);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(canvas.get_pixel(x, y), y >= x ? 15 : 0) << x << "," << y;
+    }
+  }
+}
+
+TEST(FillPoly, OffScreenPolygonsDrawNothing) {
+  Canvas canvas = make_canvas(16, 16);
+  const std::vector<std::vector<Point16>> away = {
+      {{-32768, -32768}, {-1, -32768}, {-1, 32767}},
+      {{16, 0}, {32767, 0}, {32767, 15}},
+      {{-5, -5}, {20, -5}, {20, -1}, {-5, -1}},
+      {{-5, 16}, {20, 16}, {20, 32767}}};
+  for (const auto& polygon : away) fill_alone(canvas, polygon);
+  EXPECT_TRUE(lit_pixels(canvas).empty());
+}
+
+TEST(FillPattern, UserPatternCoversInteriorAndOutline) {
+  Canvas canvas = make_canvas(8, 4);
+  canvas.set_line_style(4, 0, 1);
+  canvas.set_fill_pattern({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 2);
+  const Point16 box[] = {{0, 0}, {7, 0}, {7, 3}, {0, 3}};
+  canvas.fill_poly(box);
+  EXPECT_EQ(picture(canvas), rows({"2.2.2.2.",
+                                   ".2.2.2.2",
+                                   "2.2.2.2.",
+                                   ".2.2.2.2"}));
+}
+
+void paint_all(Canvas& canvas, int color) {
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) canvas.put_pixel(x, y, color);
+  }
+}
+
+TEST(FillPattern, PatternIsAnchoredToTheScreenAndZeroBitsErase) {
+  Canvas canvas = make_canvas(8, 4);
+  paint_all(canvas, 3);
+  canvas.set_line_style(4, 0, 1);
+  canvas.set_fill_pattern({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 2);
+  const Point16 box[] = {{3, 1}, {6, 1}, {6, 2}, {3, 2}};
+  canvas.fill_poly(box);
+  EXPECT_EQ(picture(canvas), rows({"33333333",
+                                   "3332.2.3",
+                                   "333.2.23",
+                                   "33333333"}));
+}
+
+TEST(FillPattern, EmptyStyleFillsWithZero) {
+  Canvas canvas = make_canvas(5, 4);
+  paint_all(canvas, 3);
+  canvas.set_line_style(4, 0, 1);
+  canvas.set_fill_style(0, 9);
+  const Point16 box[] = {{1, 1}, {3, 1}, {3, 2}, {1, 2}};
+  canvas.fill_poly(box);
+  EXPECT_EQ(picture(canvas), rows({"33333",
+                                   "3...3",
+                                   "3...3",
+                                   "33333"}));
+}
+
+TEST(FillPattern, BuiltInPatternsAreDistinctMixesOfSetAndClearPixels) {
+  std::set<std::string> seen;
+  const Point16 cell[] = {{0, 0}, {7, 0}, {7, 7}, {0, 7}};
+  for (int style = 2; style <= 11; ++style) {
+    Canvas canvas = make_canvas(8, 8);
+    canvas.set_line_style(4, 0, 1);
+    ASSERT_TRUE(canvas.set_fill_style(style, 15));
+    canvas.fill_poly(cell);
+    const auto lit = lit_pixels(canvas).size();
+    EXPECT_GT(lit, 0u) << style;
+    EXPECT_LT(lit, 64u) << style;
+    seen.insert(picture(canvas));
+  }
+  EXPECT_EQ(seen.size(), 10u);
+}
+
+// Even-odd test of a pixel centre, for points off the outline.
+bool inside(const std::vector<Point16>& polygon, int px, int py) {
+  bool odd = false;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Point16 a = polygon[i];
+    const Point16 b = polygon[(i + 1) % polygon.size()];
+    if ((a.y > py) == (b.y > py)) continue;
+    // Does the edge cross the row to the right of px?
+    const std::int64_t lhs = static_cast<std::int64_t>(px - a.x) * (b.y - a.y);
+    const std::int64_t rhs = static_cast<std::int64_t>(py - a.y) * (b.x - a.x);
+    if (b.y > a.y ? lhs < rhs : lhs > rhs) odd = !odd;
+  }
+  return odd;
+}
+
+std::vector<Point16> random_polygon(std::mt19937& random, int low, int high) {
+  std::uniform_int_distribution<int> count(3, 8);
+  std::uniform_int_distribution<int> coordinate(low, high);
+  std::vector<Point16> polygon(static_cast<std::size_t>(count(random)));
+  for (Point16& p : polygon) {
+    p = Point16{static_cast<std::int16_t>(coordinate(random)), static_cast<std::int16_t>(coordinate(random))};
+  }
+  return polygon;
+}
+
+TEST(FillSweep, RandomPolygonsFillTheirInsideAndExactlyTheirOutline) {
+  std::mt19937 random(2024);
+  constexpr int size = 24;
+  for (int pass = 0; pass < 1500; ++pass) {
+    const auto polygon = random_polygon(random, -6, size + 6);
+    Canvas fill = make_canvas(size, size);
+    fill_alone(fill, polygon, 2);
+    Canvas outline = make_canvas(size, size);
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const Point16 a = polygon[i];
+      const Point16 b = polygon[(i + 1) % polygon.size()];
+      outline.line(a.x, a.y, b.x, b.y);
+    }
+    Canvas both = make_canvas(size, size);
+    both.set_fill_style(1, 2);
+    both.fill_poly(polygon);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const bool on_outline = outline.get_pixel(x, y) != 0;
+        const bool expected = on_outline || inside(polygon, x, y);
+        ASSERT_EQ(fill.get_pixel(x, y), expected ? 2 : 0) << "pass " << pass << " at " << x << "," << y;
+        ASSERT_EQ(both.get_pixel(x, y), on_outline ? 15 : (expected ? 2 : 0))
+            << "pass " << pass << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(FillSweep, FourTrianglesMeetingInsideARectangleCoverItWithoutGaps) {
+  std::mt19937 random(77);
+  constexpr int width = 64, height = 48;
+  for (int pass = 0; pass < 1000; ++pass) {
+    std::uniform_int_distribution<int> xs(0, width - 1), ys(0, height - 1);
+    int left = xs(random), right = xs(random), top = ys(random), bottom = ys(random);
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    if (right - left < 2 || bottom - top < 2) continue;
+    const int px = std::uniform_int_distribution<int>(left + 1, right - 1)(random);
+    const int py = std::uniform_int_distribution<int>(top + 1, bottom - 1)(random);
+    const auto p16 = [](int x, int y) { return Point16{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
+    const Point16 corners[] = {p16(left, top), p16(right, top), p16(right, bottom), p16(left, bottom)};
+    const Point16 centre = p16(px, py);
+    Canvas canvas = make_canvas(width, height);
+    for (int side = 0; side < 4; ++side) {
+      const Point16 triangle[] = {corners[side], corners[(side + 1) % 4], centre};
+      fill_alone(canvas, triangle, side + 1);
+    }
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool in_rectangle = x >= left && x <= right && y >= top && y <= bottom;
+        ASSERT_EQ(canvas.get_pixel(x, y) != 0, in_rectangle)
+            << "pass " << pass << " at " << x << "," << y << " rectangle " << left << "," << top
+            << "-" << right << "," << bottom << " centre " << px << "," << py;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velmora::core
