@@ -1,0 +1,203 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include <velmora/graphics.h>
+
+#include "displays.h"
+
+namespace {
+
+// Sixteen-bit sums and differences, wrapping as the fields do.
+std::int16_t wrap16(int value) { return static_cast<std::int16_t>(value); }
+
+// Registration order of the built-in drivers.
+const DriverImage* const built_in_drivers[] = {
+    &CGA_driver, &EGAVGA_driver, &IBM8514_driver, &Herc_driver, &ATT_driver, &PC3270_driver,
+};
+
+}  // namespace
+
+Raster_Display::Raster_Display(const char* display_name, int width, int height)
+    : Display(display_name, width, height),
+      graph_driver(0),
+      graph_mode(0),
+      graph_error(0),
+      max_color(0),
+      max_screens(0),
+      working_screen(0),
+      displayed_screen(0) {
+  if (Open_Graphics() != 0) {
+    std::fprintf(stderr, "Raster_Display::Raster_Display()\n");
+    std::fprintf(stderr, "Could not open graphics display\n");
+    std::exit(1);
+  }
+  // The report names the argument as given, which may be null.
+  const char* shown_name = display_name != nullptr ? display_name : "(null)";
+  if (width <= 0) {
+    width_ = wrap16(getmaxx() + 1);
+  } else if (width > getmaxx() + 1) {
+    std::fprintf(stderr, "Raster_Display::Raster_Display(char*,int,int)\n");
+    std::fprintf(stderr, "      Width of %d unavailable on display %s\n", width, shown_name);
+    std::exit(1);
+  }
+  if (height <= 0) {
+    height_ = wrap16(getmaxy() + 1);
+  } else if (height > getmaxy() + 1) {
+    std::fprintf(stderr, "Raster_Display::Raster_Display(char*,int,int)\n");
+    std::fprintf(stderr, "      Height of %d unavailable on display %s\n", height, shown_name);
+    std::exit(1);
+  }
+  max_color = wrap16(getmaxcolor());
+  max_screens = wrap16(Find_Pages());
+  displayed_screen = working_screen = 0;
+}
+
+Raster_Display::~Raster_Display() {
+  restorecrtmode();
+  closegraph();
+}
+
+int Raster_Display::Open_Graphics() {
+  for (const DriverImage* driver : built_in_drivers) {
+    if (registerbgidriver(driver) < 0) {
+      std::fprintf(stderr, "Raster_Display::Open_Graphics()\n");
+      std::fprintf(stderr, "  Error registering BGI drivers\n");
+      return 1;
+    }
+  }
+  graph_driver = 0;
+  initgraph(&graph_driver, &graph_mode, "");
+  graph_error = wrap16(graphresult());
+  if (graph_error != 0) {
+    std::fprintf(stderr, "Raster_Display::Open_Graphics()\n");
+    std::fprintf(stderr, "  Graphics error: %s\n", grapherrormsg(graph_error));
+    return 1;
+  }
+  return 0;
+}
+
+int Raster_Display::Find_Pages() {
+  switch (graph_driver) {
+    case EGA: return graph_mode == 0 ? 4 : 2;
+    case HERCMONO: return 2;
+    case VGA: return graph_mode == 2 ? 1 : 2;
+    default: return 1;
+  }
+}
+
+int Raster_Display::screens() { return max_screens; }
+
+int Raster_Display::colors() { return max_color + 1; }
+
+int Raster_Display::width(int w) {
+  if (w < 0 || w > getmaxx() + 1) {
+    std::fprintf(stderr, "Raster_Display::width(int)\n");
+    std::fprintf(stderr, "     Called with illegal width (%d)\n", w);
+    return -1;
+  }
+  width_ = wrap16(w);
+  return w;
+}
+
+int Raster_Display::height(int h) {
+  if (h < 0 || h > getmaxy() + 1) {
+    std::fprintf(stderr, "Raster_Display::height(int)\n");
+    std::fprintf(stderr, "     Called with illegal height (%d)\n", h);
+    return -1;
+  }
+  height_ = wrap16(h);
+  return h;
+}
+
+void Raster_Display::Clear() { cleardevice(); }
+
+void Raster_Display::Plot(int x, int y, int color) { putpixel(x, y, color); }
+
+void Raster_Display::Draw_Line(int x1_in, int y1_in, int x2_in, int y2_in, int color) {
+  // The line lives on the 16-bit plane: coordinates and decision values wrap.
+  const std::int16_t x1 = wrap16(x1_in), y1 = wrap16(y1_in);
+  const std::int16_t x2 = wrap16(x2_in), y2 = wrap16(y2_in);
+  const std::int16_t dx = wrap16(x2 - x1), dy = wrap16(y2 - y1);
+
+  if (dx == 0 && dy == 0) {
+    Plot(x1, y1, color);
+    return;
+  }
+  // One row for each octant: routine, major start, minor start, major end,
+  // major step, minor steps and d increments for d <= 0 and d > 0, initial d.
+  if (dx > 0 && dy >= 0) {
+    if (dx > dy) {
+      midpoint1(x1, y1, x2, +1, 0, +1, 2 * dy - dx, 2 * dy, 2 * (dy - dx), color);
+    } else {
+      midpoint2(y1, x1, y2, +1, 0, +1, 2 * dx - dy, 2 * dx, 2 * (dx - dy), color);
+    }
+  } else if (dx <= 0 && dy > 0) {
+    if (-dx < dy) {
+      midpoint2(y1, x1, y2, +1, -1, 0, 2 * dx + dy, 2 * (dx + dy), 2 * dx, color);
+    } else {
+      midpoint1(x1, y1, x2, -1, +1, 0, -2 * dy - dx, -2 * (dy + dx), -2 * dy, color);
+    }
+  } else if (dx < 0 && dy <= 0) {
+    if (-dx > -dy) {
+      midpoint1(x1, y1, x2, -1, -1, 0, 2 * dy - dx, 2 * (dy - dx), 2 * dy, color);
+    } else {
+      midpoint2(y1, x1, y2, -1, -1, 0, 2 * dx - dy, 2 * (dx - dy), 2 * dx, color);
+    }
+  } else {  // dx >= 0, dy < 0
+    if (-dy > dx) {
+      midpoint2(y1, x1, y2, -1, 0, +1, 2 * dx + dy, 2 * dx, 2 * (dx + dy), color);
+    } else {
+      midpoint1(x1, y1, x2, +1, 0, -1, -2 * dy - dx, -2 * dy, -2 * (dy + dx), color);
+    }
+  }
+}
+
+void Raster_Display::midpoint1(int major_start, int minor_start, int major_end, int major_step,
+                               int minor_step_le, int minor_step_gt, int d, int d_step_le,
+                               int d_step_gt, int color) {
+  std::int16_t u = wrap16(major_start), v = wrap16(minor_start), decision = wrap16(d);
+  const std::int16_t end = wrap16(major_end);
+  for (;;) {
+    Plot(u, v, color);
+    if (u == end) return;
+    u = wrap16(u + major_step);
+    if (decision > 0) {
+      v = wrap16(v + minor_step_gt);
+      decision = wrap16(decision + d_step_gt);
+    } else {
+      v = wrap16(v + minor_step_le);
+      decision = wrap16(decision + d_step_le);
+    }
+  }
+}
+
+void Raster_Display::midpoint2(int major_start, int minor_start, int major_end, int major_step,
+                               int minor_step_le, int minor_step_gt, int d, int d_step_le,
+                               int d_step_gt, int color) {
+  std::int16_t u = wrap16(major_start), v = wrap16(minor_start), decision = wrap16(d);
+  const std::int16_t end = wrap16(major_end);
+  for (;;) {
+    Plot(v, u, color);
+    if (u == end) return;
+    u = wrap16(u + major_step);
+    if (decision > 0) {
+      v = wrap16(v + minor_step_gt);
+      decision = wrap16(decision + d_step_gt);
+    } else {
+      v = wrap16(v + minor_step_le);
+      decision = wrap16(decision + d_step_le);
+    }
+  }
+}
+
+void Raster_Display::Print_Fields(const char* title, const char* header) {
+  if (title != nullptr) std::printf("%s\n", title);
+  std::printf("%s\n", header);
+  std::printf("   name: %s\n", name);
+  std::printf("   width = %d, height = %d\n", width_, height_);
+  std::printf("   max color = %d, max screens = %d\n", max_color, max_screens);
+  std::printf("   current working screen: %d, current displayed screen: %d\n", working_screen,
+              displayed_screen);
+}
+
+void Raster_Display::Print(const char* title) { Print_Fields(title, "Raster_Display:"); }
