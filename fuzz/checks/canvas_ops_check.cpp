@@ -1,0 +1,308 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "velmora/core/canvas.h"
+#include "velmora/fuzz/checks.h"
+#include "velmora/fuzz/fuzz_input.h"
+
+namespace velmora::fuzz {
+namespace {
+
+constexpr int max_operations = 128;
+constexpr std::size_t max_points = 2048;
+
+// An inclusive rectangle in wide coordinates; empty when x0 > x1 or y0 > y1.
+struct Box {
+  long long x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+
+  static Box around(std::span<const core::Point16> points, int margin) {
+    Box box;
+    for (std::size_t i = 0; i < points.size(); ++i) box.extend(points[i].x, points[i].y, i == 0);
+    return box.grown(margin);
+  }
+  void extend(long long x, long long y, bool first) {
+    if (first) { x0 = x1 = x; y0 = y1 = y; return; }
+    x0 = std::min(x0, x); x1 = std::max(x1, x);
+    y0 = std::min(y0, y); y1 = std::max(y1, y);
+  }
+  Box grown(int margin) const {
+    if (x0 > x1) return *this;
+    return {x0 - margin, y0 - margin, x1 + margin, y1 + margin};
+  }
+  Box clipped(int width, int height) const {
+    return {std::max(x0, 0LL), std::max(y0, 0LL), std::min(x1, width - 1LL), std::min(y1, height - 1LL)};
+  }
+};
+
+// Where an operation may change pixels, and to which colour numbers.
+struct Allowed {
+  Box box;
+  std::vector<int> colors;
+};
+
+int margin_of(const core::Canvas& canvas) { return canvas.settings().thickness == 3 ? 1 : 0; }
+
+// The 8x8 cells of a text of this width as the justification places them
+// (left from x, centred on x, or ending on x; likewise down from y), with a
+// pixel to spare around them.
+Box text_box(long long x, long long y, long long width, const core::DrawSettings& settings) {
+  if (width == 0) return {};
+  const long long left = settings.text_horizontal == 0   ? x
+                         : settings.text_horizontal == 1 ? x - width / 2
+                                                         : x - width + 1;
+  const long long top = settings.text_vertical == 2   ? y
+                        : settings.text_vertical == 1 ? y - 4
+                                                      : y - 7;
+  return Box{left, top, left + width - 1, top + 7}.grown(1);
+}
+
+class OpsRun {
+ public:
+  explicit OpsRun(std::span<const std::uint8_t> data) : in_(data) {}
+
+  Finding run() {
+    switch_mode(read_mode(in_));
+    if (failure_) return failure_;
+    for (operation_ = 0; operation_ < max_operations && !in_.empty() && !failure_; ++operation_) {
+      step();
+    }
+    return failure_;
+  }
+
+ private:
+  core::Canvas& canvas() { return *canvas_; }
+  int color_of(int c) const { return color_number(c, canvas_->mode().colors); }
+
+  void step() {
+    snapshot();
+    switch (in_.small_below(13)) {
+      case 0: return put_pixel();
+      case 1: return draw_line();
+      case 2: return draw_poly();
+      case 3: return fill_poly();
+      case 4: return out_text();
+      case 5: return set_line_style();
+      case 6: return set_fill_style();
+      case 7:
+        canvas().settings().color = read_color(in_);
+        return expect_unchanged("setcolor");
+      case 8: return switch_page();
+      case 9: return clear();
+      case 10: return switch_mode(read_mode(in_));
+      case 11: return reset_settings();
+      default: return get_pixel();
+    }
+  }
+
+  int coordinate(int extent) { return read_coordinate(in_, extent, CoordinateRange::int32); }
+
+  void put_pixel() {
+    const int x = coordinate(canvas().width()), y = coordinate(canvas().height());
+    const int color = read_color(in_);
+    canvas().put_pixel(x, y, color);
+    expect_within("putpixel", {Box{x, y, x, y}, {color_of(color)}});
+    const bool on_screen = x >= 0 && y >= 0 && x < canvas().width() && y < canvas().height();
+    if (!failure_ && on_screen && canvas().get_pixel(x, y) != color_of(color)) {
+      fail("putpixel", "pixel not set to the colour number");
+    }
+  }
+
+  void draw_line() {
+    const int x1 = coordinate(canvas().width()), y1 = coordinate(canvas().height());
+    const int x2 = coordinate(canvas().width()), y2 = coordinate(canvas().height());
+    canvas().line(x1, y1, x2, y2);
+    Box box;
+    box.extend(x1, y1, true);
+    box.extend(x2, y2, false);
+    expect_within("line", {box.grown(margin_of(canvas())), {color_of(canvas().settings().color)}});
+  }
+
+  void draw_poly() {
+    const auto points = read_polygon(in_, canvas().width(), canvas().height(), max_points);
+    canvas().draw_poly(points);
+    expect_within("drawpoly", {Box::around(points, margin_of(canvas())),
+                               {color_of(canvas().settings().color)}});
+  }
+
+  void fill_poly() {
+    const auto points = read_polygon(in_, canvas().width(), canvas().height(), max_points);
+    canvas().fill_poly(points);
+    const auto& settings = canvas().settings();
+    // Pattern fills write the background colour where the pattern is clear.
+    expect_within("fillpoly", {Box::around(points, margin_of(canvas())),
+                               {0, color_of(settings.fill_color), color_of(settings.color)}});
+  }
+
+  void out_text() {
+    const int x = coordinate(canvas().width()), y = coordinate(canvas().height());
+    canvas().settings().text_horizontal = in_.small_below(3);
+    canvas().settings().text_vertical = in_.small_below(3);
+    const std::string text(in_.text(in_.small_below(100)));
+    canvas().out_text(x, y, text);
+    expect_within("outtextxy", {text_box(x, y, core::Canvas::text_width(text), canvas().settings()),
+                                {color_of(canvas().settings().color)}});
+  }
+
+  void set_line_style() {
+    const int style = static_cast<std::int8_t>(in_.byte()) % 8;
+    const unsigned pattern = in_.u32();
+    const int thickness = static_cast<std::int8_t>(in_.byte()) % 5;
+    const core::DrawSettings old = canvas().settings();
+    const bool valid = style >= 0 && style <= 4 && (thickness == 1 || thickness == 3);
+    if (canvas().set_line_style(style, pattern, thickness) != valid) {
+      return fail("setlinestyle", "accepted a bad style or refused a good one");
+    }
+    const auto& now = canvas().settings();
+    if (!valid && (now.line_style != old.line_style || now.line_pattern != old.line_pattern ||
+                   now.thickness != old.thickness)) {
+      return fail("setlinestyle", "a refused style changed the settings");
+    }
+    expect_unchanged("setlinestyle");
+  }
+
+  void set_fill_style() {
+    const int color = read_color(in_);
+    if (in_.byte() & 1) {
+      std::array<std::uint8_t, 8> rows{};
+      for (auto& row : rows) row = in_.byte();
+      canvas().set_fill_pattern(rows, color);
+    } else {
+      const int style = static_cast<std::int8_t>(in_.byte()) % 16;
+      const bool valid = style >= 0 && style <= 12;
+      if (canvas().set_fill_style(style, color) != valid) {
+        return fail("setfillstyle", "accepted a bad style or refused a good one");
+      }
+    }
+    expect_unchanged("setfillstyle");
+  }
+
+  void switch_page() {
+    const int page = static_cast<std::int8_t>(in_.byte()) % 6;
+    const bool visual = in_.byte() & 1;
+    const int before = visual ? canvas().visual_page() : canvas().active_page();
+    const bool ok = visual ? canvas().set_visual_page(page) : canvas().set_active_page(page);
+    const int after = visual ? canvas().visual_page() : canvas().active_page();
+    const bool valid = page >= 0 && page < canvas().mode().pages;
+    if (ok != valid || after != (valid ? page : before)) {
+      return fail("setactivepage/setvisualpage", "page number not taken as the mode allows");
+    }
+    expect_unchanged("setactivepage/setvisualpage");
+  }
+
+  void clear() {
+    if (in_.byte() & 1) {
+      canvas().clear_all_pages();
+      for (int p = 0; p < canvas().mode().pages; ++p) expect_blank(canvas().page(p), "clear_all_pages");
+      return;
+    }
+    canvas().clear();
+    expect_within("cleardevice", {Box{0, 0, canvas().max_x(), canvas().max_y()}, {0}});
+    expect_blank(canvas().page(canvas().active_page()), "cleardevice");
+  }
+
+  // A new canvas is what setgraphmode and initgraph start from.
+  void switch_mode(const core::Mode& mode) {
+    canvas_ = std::make_unique<core::Canvas>(mode);
+    for (int p = 0; p < mode.pages; ++p) expect_blank(canvas().page(p), "new mode");
+    if (canvas().active_page() != 0 || canvas().visual_page() != 0) fail("new mode", "not on page 0");
+    expect_defaults("new mode");
+  }
+
+  void reset_settings() {
+    canvas().reset_settings();
+    expect_defaults("graphdefaults");
+    expect_unchanged("graphdefaults");
+  }
+
+  void get_pixel() {
+    const int x = coordinate(canvas().width()), y = coordinate(canvas().height());
+    const int value = canvas().get_pixel(x, y);
+    const bool on_screen = x >= 0 && y >= 0 && x < canvas().width() && y < canvas().height();
+    const int expected = on_screen ? canvas().page(canvas().active_page())[static_cast<std::size_t>(y) * canvas().width() + x] : 0;
+    if (value != expected) fail("getpixel", "value is not the active page's pixel (0 off the screen)");
+    expect_unchanged("getpixel");
+  }
+
+  void expect_defaults(const char* what) {
+    const auto& s = canvas().settings();
+    if (s.color != canvas().max_color() || s.fill_color != canvas().max_color() || s.line_style != 0 ||
+        s.line_pattern != 0xFFFF || s.thickness != 1 || s.fill_style != 1 || s.text_horizontal != 0 ||
+        s.text_vertical != 2) {
+      fail(what, "settings are not the defaults");
+    }
+  }
+
+  void expect_blank(std::span<const std::uint8_t> page, const char* what) {
+    if (std::any_of(page.begin(), page.end(), [](std::uint8_t v) { return v != 0; })) {
+      fail(what, "a page is not blank");
+    }
+  }
+
+  void snapshot() {
+    before_.clear();
+    for (int p = 0; p < canvas().mode().pages; ++p) {
+      const auto page = canvas().page(p);
+      before_.insert(before_.end(), page.begin(), page.end());
+    }
+  }
+
+  void expect_unchanged(const char* what) { expect_within(what, {Box{}, {}}); }
+
+  // Every page but the active one as before; on the active page, changes
+  // only inside the box and only to the allowed colours.
+  void expect_within(const char* what, const Allowed& allowed) {
+    if (failure_) return;
+    const int width = canvas().width(), height = canvas().height();
+    const Box box = allowed.box.clipped(width, height);
+    const std::size_t page_size = static_cast<std::size_t>(width) * height;
+    for (int p = 0; p < canvas().mode().pages; ++p) {
+      const std::uint8_t* now = canvas().page(p).data();
+      const std::uint8_t* old = before_.data() + page_size * p;
+      if (p != canvas().active_page()) {
+        if (std::memcmp(now, old, page_size) != 0) {
+          return fail(what, "page " + std::to_string(p) + " changed but is not the active page");
+        }
+        continue;
+      }
+      for (int y = 0; y < height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        if (std::memcmp(now + row, old + row, static_cast<std::size_t>(width)) == 0) continue;
+        for (int x = 0; x < width; ++x) {
+          const std::size_t i = row + x;
+          if (now[i] == old[i]) continue;
+          const bool inside = x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
+          const bool color_ok =
+              std::find(allowed.colors.begin(), allowed.colors.end(), now[i]) != allowed.colors.end();
+          if (!inside || !color_ok) {
+            std::ostringstream out;
+            out << "pixel (" << x << ", " << y << ") of page " << p << " changed from " << int{old[i]}
+                << " to " << int{now[i]} << (inside ? ", a colour it may not write" : ", outside its area");
+            return fail(what, out.str());
+          }
+        }
+      }
+    }
+  }
+
+  void fail(const char* what, const std::string& detail) {
+    if (failure_) return;
+    failure_ = "operation " + std::to_string(operation_) + " (" + what + ") in " +
+               canvas().mode().name + ": " + detail;
+  }
+
+  ByteReader in_;
+  std::unique_ptr<core::Canvas> canvas_;
+  std::vector<std::uint8_t> before_;
+  int operation_ = 0;
+  Finding failure_;
+};
+
+}  // namespace
+
+Finding check_canvas_ops(std::span<const std::uint8_t> data) { return OpsRun(data).run(); }
+
+}  // namespace velmora::fuzz
