@@ -125,9 +125,10 @@ void fill_interior(const Surface& surface, std::span<const Point16> points, cons
     y_min = std::min(y_min, edges.back().y_top);
     y_max = std::max(y_max, edges.back().y_bottom);
   }
+  if (edges.empty()) return;  // y_max is still INT_MIN
   const int first_row = std::max(y_min, 0);
   const int last_row = std::min(y_max - 1, surface.height - 1);
-  if (edges.empty() || first_row > last_row) return;
+  if (first_row > last_row) return;
 
   std::sort(edges.begin(), edges.end(),
             [](const FillEdge& a, const FillEdge& b) { return a.y_top < b.y_top; });
