@@ -16,18 +16,26 @@ struct Options {
   std::string record;            // empty: no recording
   long seed = 0;                 // the clock's seconds and every seeding from the clock
   std::string program = "test";  // name used in titles and screenshots
+  bool copy_shown = true;        // false: shown_pixels() stays empty (cheaper for long runs)
 };
 
 // Throws the whole platform state away (graphics closed without output,
 // registrations, keyboard, generators, clock, frame count) and starts again
-// with these options on the headless backend.
+// with these options on the headless backend. Throws std::invalid_argument
+// for an unknown adapter and std::runtime_error for a record name refused.
 void reset(const Options& options = {});
+// The end of the run as at exit: the recording finished, the surface closed.
+void finish_run();
 
 // The next registerbgidriver of this driver number returns grInvalidDriver.
 void refuse_registration(int driver);
 
 // Puts a key into the keyboard buffer as if it had been pressed.
 void press_key(int code);
+// An extended key (arrows, function keys): getch gives 0, then code.
+void press_extended_key(int code);
+// The key is pressed when the virtual clock reaches ms (during a delay, say).
+void press_key_at(std::int64_t ms, int code);
 // The headless window is closed: counts as a key, as in the window backend.
 void simulate_close();
 // Number of keys waiting in the buffer.
@@ -50,6 +58,10 @@ LineSettings line_settings();
 struct FillSettings { int pattern; int color; };
 FillSettings fill_settings();
 bool graphics_open();
+// The title of the headless surface ("" before the first initgraph) and
+// whether it is showing (open, and not hidden by restorecrtmode).
+std::string surface_title();
+bool surface_shown();
 
 // Every fillpoly/drawpoly call since reset, with the points it was given.
 struct PolyCall { bool filled; std::vector<std::int16_t> points; };

@@ -61,6 +61,11 @@ class Backend {
   virtual void hide() = 0;
   // Graphics shut down: the surface goes away.
   virtual void close() = 0;
+
+  // Why the last open() gave no_display, for the user; empty when unknown.
+  virtual std::string open_failure() const { return {}; }
+  // False when no key can come any more, so waiting for one would never end.
+  virtual bool keys_can_arrive() const { return true; }
 };
 
 // The backends by name, as VELMORA_VIDEO selects them.

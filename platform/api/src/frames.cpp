@@ -1,0 +1,47 @@
+#include "frames.h"
+
+#include <cstdio>
+
+#include "signals.h"
+#include "velmora/core/palette.h"
+
+namespace velmora::platform {
+namespace {
+
+void record(State& s, const backends::Frame& frame) {
+  std::string error;
+  if (s.recorder->frame(frame, s.backend->now(), error) || s.recording_failure_told) return;
+  // Once: the program goes on, and later frames are still attempted.
+  s.recording_failure_told = true;
+  if (s.run == Run::program) std::fprintf(stderr, "velmora: %s\n", error.c_str());
+}
+
+}  // namespace
+
+void take_events(State& s) {
+  if (take_signal_press()) s.keys.push(escape_key);
+  if (s.backend->poll(s) == backends::PollStatus::closed && !s.close_told) {
+    s.close_told = true;
+    s.keys.push(escape_key);
+  }
+}
+
+void show_frame(State& s) {
+  take_events(s);
+  if (s.canvas && !s.text_mode) {
+    const core::Mode& mode = s.canvas->mode();
+    const backends::Frame frame{s.canvas->page(s.canvas->visual_page()), mode.width, mode.height,
+                                core::default_palette(mode.colors), mode.pixel_aspect};
+    s.backend->present(frame);
+    if (s.recorder) record(s, frame);
+    ++s.frames_shown;
+  }
+  s.last_frame = s.backend->now();
+}
+
+void pace(State& s) {
+  if (s.settings.fps <= 0 || !s.last_frame) return;
+  s.backend->wait_until(*s.last_frame + 1.0 / s.settings.fps, s);
+}
+
+}  // namespace velmora::platform

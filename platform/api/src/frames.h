@@ -1,0 +1,19 @@
+// Frames: the moments the visual page is shown, recorded and key events
+// taken in (each kbhit and the start of each delay).
+#pragma once
+
+#include "state.h"
+
+namespace velmora::platform {
+
+// Keys in: a signal press, then the backend's events; a closed surface is ESC.
+void take_events(State& s);
+// One frame: events in, then the visual page to the backend and the recorder.
+void show_frame(State& s);
+// Waits (VELMORA_FPS) until a frame is due: 1/F after the last one shown.
+void pace(State& s);
+
+// The key a closed surface, a signal and the frame limit put in the buffer.
+constexpr core::Key escape_key{27, 0};
+
+}  // namespace velmora::platform

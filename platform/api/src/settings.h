@@ -1,0 +1,42 @@
+// The VELMORA_* settings: read once, checked all together before graphics
+// opens, so a mistyped value stops the program with a clear message.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace velmora::platform {
+
+struct Settings {
+  std::string video;         // a backend name: headless or window
+  int adapter = 9;           // driver number that detection finds; 0 for none
+  int fps = 60;              // 0: never wait
+  long frames = -1;          // -1: no limit
+  std::optional<std::string> record;  // unset: no recording
+  std::optional<long long> seed;
+  int scale = 0;             // 0: the largest that fits
+  bool fullscreen = false;
+  bool correct_aspect = true;
+};
+
+// Looks a variable up: nullopt when it is not set.
+using Environment = std::function<std::optional<std::string>(const char* name)>;
+
+// The process environment.
+std::optional<std::string> process_environment(const char* name);
+
+// The backend used when VELMORA_VIDEO is not set.
+std::string default_video();
+
+// Settings, or the message: one line for each bad value. VELMORA_RECORD is
+// taken as it is: the recorder judges it.
+std::variant<Settings, std::string> parse_settings(const Environment& environment);
+
+// The driver number of an adapter name (cga ... pc3270, none: 0); nullopt when unknown.
+std::optional<int> adapter_driver(std::string_view name);
+
+}  // namespace velmora::platform

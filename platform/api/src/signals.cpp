@@ -1,0 +1,49 @@
+#include "signals.h"
+
+#include <csignal>
+
+namespace velmora::platform {
+namespace {
+
+volatile std::sig_atomic_t signals_received = 0;
+std::sig_atomic_t signals_taken = 0;
+record::Recorder* volatile recorder_to_abandon = nullptr;
+
+// Only sets the flag, except for the second signal, which must end at once.
+extern "C" void on_signal(int number) {
+  signals_received = signals_received + 1;  // both signals are blocked in here
+  if (signals_received < 2) return;
+  if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  sigemptyset(&fallback.sa_mask);
+  sigaction(number, &fallback, nullptr);
+  // Delivered with the default action as soon as this handler returns.
+  raise(number);
+}
+
+}  // namespace
+
+void install_signal_handlers(record::Recorder* recorder) {
+  recorder_to_abandon = recorder;
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  action.sa_flags = SA_RESTART;
+  for (const int number : {SIGINT, SIGTERM}) {
+    // A signal the caller chose to ignore (nohup, a background job) stays ignored.
+    struct sigaction previous {};
+    sigaction(number, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(number, &action, nullptr);
+  }
+}
+
+bool take_signal_press() {
+  if (signals_received <= signals_taken) return false;
+  signals_taken = signals_received;
+  return true;
+}
+
+}  // namespace velmora::platform

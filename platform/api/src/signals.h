@@ -1,0 +1,14 @@
+// SIGINT and SIGTERM: the first counts as a key press, so the program ends
+// through its own end sequence; the second ends it at once.
+#pragma once
+
+#include "velmora/record/recorder.h"
+
+namespace velmora::platform {
+
+// The recorder (or null) is abandoned when a second signal ends the program.
+void install_signal_handlers(record::Recorder* recorder);
+// True once for the first signal, when it has not been taken as a key yet.
+bool take_signal_press();
+
+}  // namespace velmora::platform

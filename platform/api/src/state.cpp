@@ -1,0 +1,82 @@
+#include "state.h"
+
+#include <errno.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <variant>
+
+#include "signals.h"
+
+namespace velmora::platform {
+namespace {
+
+// Never destroyed: the exit handler and late static destructors still use it.
+State* current = nullptr;
+
+[[noreturn]] void refuse_to_start(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  std::exit(2);
+}
+
+void end_at_exit() { end_run(*current); }
+
+void start_from_environment() {
+  auto parsed = parse_settings(process_environment);
+  if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
+  Settings settings = std::get<Settings>(std::move(parsed));
+
+  std::unique_ptr<record::Recorder> recorder;
+  if (settings.record) {
+    std::string error;
+    recorder = record::Recorder::open(*settings.record, error);
+    if (!recorder) refuse_to_start(error);
+  }
+  auto backend = backends::create(settings.video);  // the parser knows the names
+  record::Recorder* to_abandon = recorder.get();
+  current = new State(std::move(settings), std::move(backend), std::move(recorder),
+                      program_invocation_short_name, Run::program);
+  install_signal_handlers(to_abandon);
+  std::atexit(end_at_exit);
+}
+
+}  // namespace
+
+State::State(Settings settings_in, std::unique_ptr<backends::Backend> backend_in,
+             std::unique_ptr<record::Recorder> recorder_in, std::string program_in, Run run_in)
+    : settings(std::move(settings_in)),
+      program(std::move(program_in)),
+      run(run_in),
+      backend(std::move(backend_in)),
+      headless(dynamic_cast<backends::HeadlessBackend*>(backend.get())),
+      recorder(std::move(recorder_in)) {}
+
+State& state() {
+  if (current == nullptr) start_from_environment();
+  return *current;
+}
+
+bool started() { return current != nullptr; }
+
+void replace_state(std::unique_ptr<State> next) {
+  if (current != nullptr) {
+    end_run(*current);
+    delete current;
+  }
+  current = next.release();
+}
+
+void end_run(State& s) {
+  if (s.ended) return;
+  s.ended = true;
+  if (s.recorder) {
+    std::string error;
+    if (!s.recorder->finish(error) && s.run == Run::program) {
+      std::fprintf(stderr, "velmora: %s\n", error.c_str());
+    }
+  }
+  s.backend->close();
+}
+
+}  // namespace velmora::platform

@@ -1,0 +1,75 @@
+// Everything the classic API remembers between calls, in one place, so a
+// test can throw it away and start again.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drivers.h"
+#include "generator.h"
+#include "settings.h"
+#include "velmora/backends/backend.h"
+#include "velmora/backends/headless.h"
+#include "velmora/core/canvas.h"
+#include "velmora/core/key_buffer.h"
+#include "velmora/record/recorder.h"
+#include "velmora/testing.h"
+
+namespace velmora::platform {
+
+enum class Graphics { never_opened, open, failed, closed };
+enum class Run { program, test };
+
+struct State final : backends::KeySink {
+  State(Settings settings, std::unique_ptr<backends::Backend> backend,
+        std::unique_ptr<record::Recorder> recorder, std::string program, Run run);
+
+  // Keys the backend takes in go to the one buffer.
+  void key(core::Key key) override { keys.push(key); }
+
+  const Settings settings;
+  const std::string program;  // in the surface title
+  const Run run;
+  std::unique_ptr<backends::Backend> backend;
+  backends::HeadlessBackend* headless;  // the backend when it is the headless one
+  std::unique_ptr<record::Recorder> recorder;
+  bool recording_failure_told = false;
+  bool ended = false;
+
+  DriverFlags registered{};
+  DriverFlags refused{};  // the next registration fails
+
+  Graphics graphics = Graphics::never_opened;
+  std::optional<core::Canvas> canvas;  // while graphics is open
+  bool text_mode = false;              // restorecrtmode hid the surface
+  int result = 0;                      // what graphresult reports next
+  int open_failure = 0;                // why the last initgraph failed
+  std::optional<std::string> display_failure;  // no display: the backend's reason
+
+  core::KeyBuffer keys;
+  long kbhit_calls = 0;
+  long frames_shown = 0;
+  std::optional<double> last_frame;  // backend clock of the last frame
+  bool close_told = false;           // a closed surface gives one key only
+
+  Generator integers;  // rand / srand
+  Generator reals;     // random_real, random_below, randomize
+
+  std::vector<testing::PolyCall> poly_calls;  // kept in tests only
+  std::vector<core::Point16> points;          // scratch for the polygon calls
+};
+
+// The state; the first call reads the settings (a bad one ends the program
+// with status 2) and opens the recording.
+State& state();
+// Whether the first call has happened; RunError needs no state of its own.
+bool started();
+// Replaces the state for a test: no signal handlers, no exit handler.
+void replace_state(std::unique_ptr<State> next);
+
+// The end of a run, once: the recording finished, the surface closed.
+void end_run(State& s);
+
+}  // namespace velmora::platform
