@@ -5,6 +5,23 @@
 
 namespace velmora::backends::window {
 
+namespace {
+
+// blend() over whole rows, byte by byte in 16 bits, which the compiler
+// turns into vector code.
+void blend_rows(const std::uint32_t* __restrict first, const std::uint32_t* __restrict second,
+                std::uint32_t* __restrict out, int width, std::uint32_t weight) {
+  const auto* a = reinterpret_cast<const std::uint8_t*>(first);
+  const auto* b = reinterpret_cast<const std::uint8_t*>(second);
+  auto* o = reinterpret_cast<std::uint8_t*>(out);
+  const auto keep = static_cast<std::uint16_t>(256 - weight);
+  const auto take = static_cast<std::uint16_t>(weight);
+  for (int i = 0; i < 4 * width; ++i)
+    o[i] = static_cast<std::uint8_t>((a[i] * keep + b[i] * take + 128) >> 8);
+}
+
+}  // namespace
+
 std::vector<Tap> sharp_taps(int source, int target) {
   std::vector<Tap> taps;
   if (source <= 0 || target <= 0) return taps;
@@ -37,44 +54,59 @@ void SharpBilinear::resize(Size source, Size target) {
   if (source == source_ && target == target_) return;
   source_ = source;
   target_ = target;
-  columns_ = sharp_taps(source.width, target.width);
+  first_columns_.clear();
+  blends_.clear();
+  std::vector<Tap> columns = sharp_taps(source.width, target.width);
+  for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
+    first_columns_.push_back(columns[x].first);
+    if (columns[x].weight != 0)
+      blends_.push_back({x, columns[x].second, static_cast<std::uint32_t>(columns[x].weight)});
+  }
   rows_ = sharp_taps(source.height, target.height);
-  for (auto& line : lines_) line.assign(std::max(0, target.width), 0);
-  line_row_[0] = line_row_[1] = -1;
+  for (Line& line : lines_) line.own.assign(std::max(0, target.width), 0);
 }
 
-const std::uint32_t* SharpBilinear::scaled_row(int row, int keep, const std::uint8_t* pixels,
-                                               const std::uint32_t* colors) {
-  for (int i = 0; i < 2; ++i)
-    if (line_row_[i] == row) return lines_[i].data();
-  // Rows come in rising order: the lower one is the one not needed again.
-  int slot = line_row_[0] <= line_row_[1] ? 0 : 1;
-  if (line_row_[slot] == keep) slot ^= 1;
-  line_row_[slot] = row;
+void SharpBilinear::scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors,
+                              std::uint32_t* line) const {
   const std::uint8_t* source = pixels + static_cast<std::ptrdiff_t>(row) * source_.width;
-  std::uint32_t* line = lines_[slot].data();
-  for (int x = 0; x < target_.width; ++x) {
-    const Tap& tap = columns_[x];
-    std::uint32_t color = colors[source[tap.first]];
-    line[x] = tap.weight == 0 ? color : blend(color, colors[source[tap.second]], tap.weight);
-  }
-  return line;
+  const int* first = first_columns_.data();
+  for (int x = 0; x < target_.width; ++x) line[x] = colors[source[first[x]]];
+  for (const Blend& b : blends_) line[b.x] = blend(line[b.x], colors[source[b.second]], b.weight);
+}
+
+const std::uint32_t* SharpBilinear::scaled_row(int row, int keep, std::uint32_t* into,
+                                               const std::uint8_t* pixels,
+                                               const std::uint32_t* colors) {
+  for (const Line& line : lines_)
+    if (line.row == row) return line.pixels;
+  // Rows come in rising order: the lower one is the one not needed again.
+  int slot = lines_[0].row <= lines_[1].row ? 0 : 1;
+  if (lines_[slot].row == keep) slot ^= 1;
+  Line& line = lines_[slot];
+  std::uint32_t* target = into ? into : line.own.data();
+  scale_row(row, pixels, colors, target);
+  line.row = row;
+  line.pixels = target;
+  return target;
 }
 
 void SharpBilinear::scale(const std::uint8_t* pixels, const std::uint32_t* colors,
                           std::uint32_t* out, std::ptrdiff_t stride) {
   // The cached lines belong to the previous picture.
-  line_row_[0] = line_row_[1] = -1;
+  for (Line& line : lines_) line.row = -1;
   const std::size_t bytes = static_cast<std::size_t>(target_.width) * sizeof(std::uint32_t);
   for (int y = 0; y < target_.height; ++y, out += stride) {
     const Tap& tap = rows_[y];
-    const std::uint32_t* first = scaled_row(tap.first, -1, pixels, colors);
     if (tap.weight == 0) {
-      std::memcpy(out, first, bytes);
+      // A row of one source row: scaled straight into place, or copied from
+      // where it was scaled to before.
+      const std::uint32_t* line = scaled_row(tap.first, -1, out, pixels, colors);
+      if (line != out) std::memcpy(out, line, bytes);
       continue;
     }
-    const std::uint32_t* second = scaled_row(tap.second, tap.first, pixels, colors);
-    for (int x = 0; x < target_.width; ++x) out[x] = blend(first[x], second[x], tap.weight);
+    const std::uint32_t* first = scaled_row(tap.first, -1, nullptr, pixels, colors);
+    const std::uint32_t* second = scaled_row(tap.second, tap.first, nullptr, pixels, colors);
+    blend_rows(first, second, out, target_.width, static_cast<std::uint32_t>(tap.weight));
   }
 }
 

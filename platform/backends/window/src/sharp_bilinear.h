@@ -48,18 +48,35 @@ class SharpBilinear {
              std::ptrdiff_t stride);
 
  private:
-  // Source row scaled across, from the cache when it is there; never
-  // evicts the row keep.
-  const std::uint32_t* scaled_row(int row, int keep, const std::uint8_t* pixels,
-                                  const std::uint32_t* colors);
+  // One source row scaled across into line (target().width pixels).
+  void scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors,
+                 std::uint32_t* line) const;
+  // Source row scaled across, from the cache when it is there; otherwise
+  // written to into (when given) or to a line of the cache that does not
+  // hold the row keep.
+  const std::uint32_t* scaled_row(int row, int keep, std::uint32_t* into,
+                                  const std::uint8_t* pixels, const std::uint32_t* colors);
+
+  // A column that mixes in a second source pixel.
+  struct Blend {
+    int x;
+    int second;
+    std::uint32_t weight;
+  };
 
   Size source_{0, 0};
   Size target_{0, 0};
-  std::vector<Tap> columns_;
+  std::vector<int> first_columns_;  // every column's first source pixel
+  std::vector<Blend> blends_;       // the few columns that blend
   std::vector<Tap> rows_;
-  // The last two source rows scaled across: rows blend at most two of them.
-  std::vector<std::uint32_t> lines_[2];
-  int line_row_[2] = {-1, -1};
+  // The last two source rows scaled across (rows blend at most two of them):
+  // in a line of our own, or in a row of the output already written.
+  struct Line {
+    int row = -1;
+    const std::uint32_t* pixels = nullptr;
+    std::vector<std::uint32_t> own;
+  };
+  Line lines_[2];
 };
 
 }  // namespace velmora::backends::window

@@ -9,6 +9,7 @@
 #include "renderer_presenter.h"
 #include "screenshot.h"
 #include "surface_presenter.h"
+#include "x11_watch.h"
 #include "velmora/backends/window.h"
 
 namespace velmora::backends {
@@ -26,8 +27,12 @@ namespace {
 // The backend whose window is open, closed by the exit guard whatever way the
 // program ends.
 WindowBackend* open_backend = nullptr;
+// Xlib's last-resort error handler may exit from inside a close: the exit
+// guard must not close a second time then.
+bool closing = false;
 
 void close_at_exit() {
+  if (closing) return;
   if (open_backend) open_backend->close();
   SDL_Quit();
 }
@@ -39,6 +44,7 @@ bool start_video() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  guard_x11_errors();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   static const bool guarded = (std::atexit(close_at_exit), true);
   (void)guarded;
@@ -111,6 +117,7 @@ bool WindowBackend::create_window() {
   SDL_SetWindowMinimumSize(window_, std::min(size.width, 160), std::min(size.height, 120));
   if (request_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   presenter_ = choose_presenter(window_);
+  watch_window(window_);
   return presenter_ != nullptr;
 }
 
@@ -170,20 +177,32 @@ void WindowBackend::hide() {
 }
 
 void WindowBackend::close() {
+  if (closing) return;
+  closing = true;
   presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
+  lost_ = false;
   latest_.reset();
   pending_ = false;
   paused_ = false;
   if (open_backend == this) open_backend = nullptr;
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
+  closing = false;
 }
 
 void WindowBackend::pump(KeySink& keys) {
   if (!window_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event, keys);
+  notice_loss();
+}
+
+void WindowBackend::notice_loss() {
+  if (lost_ || !window_lost()) return;
+  lost_ = true;
+  closed_ = true;
+  paused_ = false;
 }
 
 void WindowBackend::handle(const SDL_Event& event, KeySink& keys) {
@@ -199,6 +218,9 @@ void WindowBackend::handle(const SDL_Event& event, KeySink& keys) {
       break;
     case SDL_WINDOWEVENT:
       handle_window(event.window);
+      break;
+    case SDL_SYSWMEVENT:
+      if (window_lost(event)) notice_loss();
       break;
     default:
       break;
@@ -275,6 +297,8 @@ void WindowBackend::show_when_due() {
 void WindowBackend::draw() {
   if (!pending_ || !window_ || !latest_) return;
   pending_ = false;
+  notice_loss();
+  if (lost_) return;
   // A hidden or minimised window costs nothing; it is redrawn when shown.
   if (!shown(window_)) return;
   if (!presenter_->show(*latest_, shape_)) return;
@@ -284,6 +308,7 @@ void WindowBackend::draw() {
 }
 
 void WindowBackend::toggle_fullscreen() {
+  if (lost_) return;
   bool full = SDL_GetWindowFlags(window_) & fullscreen_flags;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);

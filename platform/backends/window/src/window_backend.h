@@ -44,6 +44,7 @@ class WindowBackend final : public Backend {
   bool create_window();
   void take_refresh_rate();
   void pump(KeySink& keys);
+  void notice_loss();
   void handle(const SDL_Event& event, KeySink& keys);
   void handle_key(const SDL_KeyboardEvent& event, KeySink& keys);
   void handle_text(const SDL_TextInputEvent& event, KeySink& keys);
@@ -62,6 +63,7 @@ class WindowBackend final : public Backend {
   bool pending_ = false;   // latest_ is not on the screen yet
   bool closed_ = false;    // the user closed the window; told by the next poll
   bool paused_ = false;
+  bool lost_ = false;      // destroyed by another client: never touched again
   TextInput text_ = TextInput::swallow;
   ShowThrottle throttle_{1.0 / 60};
   long frames_drawn_ = 0;
