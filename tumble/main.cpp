@@ -1,0 +1,3 @@
+#include "tumble_program.h"
+
+int main() { return TumbleMain(); }
