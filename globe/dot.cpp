@@ -1,0 +1,65 @@
+#include "dot.h"
+
+#include <cmath>
+
+#include "velmora/graphics.h"
+#include "velmora/runtime.h"
+
+std::array<Dot, DotCount> Dots{};
+bool Seeded = false;
+
+namespace {
+
+// A touch less than pi: the ellipsoid's angles come from this literal.
+constexpr double K = 3.1415926;
+
+}  // namespace
+
+Dot& DotAt(std::int64_t i) {
+  if (i < 1 || i > DotCount) velmora::RunError(velmora::RangeCheck);
+  return Dots[static_cast<std::size_t>(i - 1)];
+}
+
+std::uint16_t CheckColor(std::int64_t colour) {
+  if (colour < 0 || colour > 65535) velmora::RunError(velmora::RangeCheck);
+  return static_cast<std::uint16_t>(colour);
+}
+
+void InitDot(std::uint16_t colour, Dot& d) {
+  if (!Seeded) {
+    velmora::randomize();
+    Seeded = true;
+  }
+  d.color = colour;
+  d.lit = true;
+  const double r = velmora::random_real();
+  const double u = velmora::random_real() * 2 * K;
+  const double v = velmora::random_real() * K;
+  d.x = std::sin(u) * r * std::cos(v);
+  d.y = std::sin(u) * r * std::sin(v);
+  d.z = std::cos(u) * r;
+  d.x = 320 * d.x + 7 * velmora::random_real();
+  d.y = 200 * d.y + 7 * velmora::random_real();
+  d.z = 90 * d.z + 7 * velmora::random_real();
+}
+
+double ToggleChance(double v, bool lit) {
+  if (lit) return v / 270;
+  return 1 - v / 270;
+}
+
+void PlotDot(double angle, bool erase, Dot& d) {
+  const double X = d.x * std::cos(angle) - d.z * std::sin(angle);
+  const double Y = d.y;
+  const double Z = d.x * std::sin(angle) + d.z * std::cos(angle);
+
+  const double p = ToggleChance(90 - Z, d.lit);
+  if (velmora::random_real() < p) d.lit = !d.lit;
+
+  const std::int16_t sx = velmora::CheckInt16(std::int64_t{velmora::RoundReal(X)} + getmaxx() / 2);
+  const std::int16_t sy = velmora::CheckInt16(getmaxy() / 2 - std::int64_t{velmora::RoundReal(Y)});
+  if (d.lit && !erase)
+    putpixel(sx, sy, d.color);
+  else
+    putpixel(sx, sy, 0);
+}

@@ -1,0 +1,3 @@
+#include "globe_program.h"
+
+int main() { return GlobeMain(); }
