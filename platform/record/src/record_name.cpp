@@ -17,8 +17,16 @@ constexpr const char* accepted_names =
     "frames/%04d.png (every frame, from 0)";
 constexpr const char* accepted_places = "accepted: a file in a folder that can be created and written";
 
+// Built by appending: GCC 12 warns falsely about "'" + std::string&&.
+std::string quoted(std::string_view text) {
+  std::string result = "'";
+  result += text;
+  result += "'";
+  return result;
+}
+
 std::string refuse(const std::string& value, const std::string& reason, const char* accepted) {
-  return "VELMORA_RECORD='" + value + "': " + reason + "; " + accepted;
+  return "VELMORA_RECORD=" + quoted(value) + ": " + reason + "; " + accepted;
 }
 
 bool ends_with_extension(const std::string& name, std::string_view extension) {
@@ -56,7 +64,8 @@ std::optional<Conversion> parse_conversion(const std::string& value, size_t begi
   int width = i > digits ? std::stoi(value.substr(digits, i - digits)) : 0;
   if (i < value.size() && value[i] == 'd' && i - digits <= 2) return Conversion{begin, i + 1, pad, width};
   size_t shown = std::min(value.size(), i + 1);
-  reason = "'" + value.substr(begin, shown - begin) + "' is not a frame number (use %d, %4d or %04d)";
+  reason = quoted(std::string_view(value).substr(begin, shown - begin)) +
+           " is not a frame number (use %d, %4d or %04d)";
   return std::nullopt;
 }
 
@@ -95,7 +104,7 @@ std::optional<RecordName> parse_record_name(const std::string& value, std::strin
     return std::nullopt;
   }
   if (names_a_folder(value)) {
-    error = refuse(value, "'" + value + "' is a folder", accepted_names);
+    error = refuse(value, quoted(value) + " is a folder", accepted_names);
     return std::nullopt;
   }
   RecordName name;
@@ -146,7 +155,7 @@ bool prepare_place(const RecordName& name, const std::string& temp_path, std::st
   std::string failed;
   int error_number = 0;
   if (!name.folder.empty() && !make_folders(name.folder, failed, error_number)) {
-    error = refuse(name.path, "cannot create folder '" + failed + "': " + std::strerror(error_number),
+    error = refuse(name.path, "cannot create folder " + quoted(failed) + ": " + std::strerror(error_number),
                    accepted_places);
     return false;
   }
@@ -154,7 +163,7 @@ bool prepare_place(const RecordName& name, const std::string& temp_path, std::st
     // Renaming over a device or a folder would replace it, not write to it.
     struct stat st{};
     if (::stat(name.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      error = refuse(name.path, "'" + name.path + "' is not a regular file", accepted_places);
+      error = refuse(name.path, quoted(name.path) + " is not a regular file", accepted_places);
       return false;
     }
   }
@@ -162,7 +171,7 @@ bool prepare_place(const RecordName& name, const std::string& temp_path, std::st
   std::string reason;
   if (!probe.open(reason)) {
     std::string folder = name.folder.empty() ? "." : name.folder;
-    error = refuse(name.path, "cannot write in folder '" + folder + "': " + std::strerror(probe.error_number()),
+    error = refuse(name.path, "cannot write in folder " + quoted(folder) + ": " + std::strerror(probe.error_number()),
                    accepted_places);
     return false;
   }
