@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <string_view>
@@ -49,7 +50,7 @@ class SignalSchedule {
  public:
   SignalSchedule(pid_t pid, const std::vector<SignalStep>& steps)
       : pid_(pid), steps_(steps), armed_at_(Clock::now()) {
-    line_seen_ = !steps_.empty() && steps_[0].when_line.empty();
+    line_seen_ = !steps_.empty() && ready_at_once(steps_[0]);
   }
 
   void on_line(std::string_view line) {
@@ -63,16 +64,21 @@ class SignalSchedule {
 
   // Sends every step whose time has come.
   void fire_due() {
+    if (!done() && !line_seen_ && steps_[next_].when_caught && catches(steps_[next_].signal)) {
+      line_seen_ = true;
+      armed_at_ = Clock::now();
+    }
     while (!done() && line_seen_ && Clock::now() >= armed_at_ + steps_[next_].after) {
       ::kill(pid_, steps_[next_].signal);
       ++next_;
       armed_at_ = Clock::now();
-      line_seen_ = !done() && steps_[next_].when_line.empty();
+      line_seen_ = !done() && ready_at_once(steps_[next_]);
     }
   }
 
   // The next moment fire_due has work, or far away.
   Clock::time_point next_deadline() const {
+    if (!done() && !line_seen_ && steps_[next_].when_caught) return Clock::now() + std::chrono::milliseconds(2);
     if (done() || !line_seen_) return Clock::time_point::max();
     return armed_at_ + steps_[next_].after;
   }
@@ -81,6 +87,20 @@ class SignalSchedule {
 
  private:
   bool done() const { return next_ >= steps_.size(); }
+  static bool ready_at_once(const SignalStep& step) { return step.when_line.empty() && !step.when_caught; }
+
+  // Whether the child has a handler for the signal (SigCgt in /proc).
+  bool catches(int signal) const {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
+    if (status == nullptr) return false;
+    char line[256];
+    unsigned long long caught = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+      if (std::sscanf(line, "SigCgt: %llx", &caught) == 1) break;
+    }
+    std::fclose(status);
+    return (caught >> (signal - 1)) & 1u;
+  }
 
   pid_t pid_;
   const std::vector<SignalStep>& steps_;

@@ -49,6 +49,16 @@ TEST(RunProcess, SendsSignalsWhenTheirLinesAppear) {
   EXPECT_EQ(r.signals_sent, 2);
 }
 
+TEST(RunProcess, SendsASignalOnceItsHandlerIsInstalled) {
+  ProcessOptions options;
+  options.signals = {{SIGUSR1, 0ms, "", true}};
+  // The handler comes late; a signal sent before it would end the shell.
+  const ProcessResult r = shell("sleep 0.3; trap 'echo caught; exit 5' USR1; while :; do sleep 0.01; done",
+                                options);
+  EXPECT_EQ(r.out, "caught\n");
+  EXPECT_EQ(r.exit_status, 5);
+}
+
 TEST(RunProcess, SendsASignalAfterItsDelay) {
   ProcessOptions options;
   options.signals = {{SIGTERM, 50ms, ""}};

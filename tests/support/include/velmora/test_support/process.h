@@ -10,11 +10,13 @@ namespace velmora::test_support {
 
 // A signal sent to the running process. Once the previous step has been sent
 // (the first: at start), wait for a line of stdout or stderr that contains
-// when_line (empty: no wait), then for `after`, then send the signal.
+// when_line (empty: no wait), or with when_caught until the process has a
+// handler for the signal, then for `after`, then send the signal.
 struct SignalStep {
   int signal;
   std::chrono::milliseconds after{0};
   std::string when_line;
+  bool when_caught = false;
 };
 
 struct ProcessOptions {
