@@ -1,0 +1,105 @@
+// Raster_Display::Draw_Line, every pixel through the virtual Plot, against
+// storing the very same pixels straight into a page in memory, and against
+// handing them to putpixel one by one (what Plot must do for each anyway).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include <velmora/graphics.h>
+#include <velmora/testing.h>
+
+#include "displays.h"
+
+namespace {
+
+struct Segment {
+  int x1, y1, x2, y2, color;
+};
+
+// Outline-sized lines in every direction, all on the screen.
+const std::vector<Segment>& segments() {
+  static const std::vector<Segment> lines = [] {
+    std::mt19937 random(3);
+    std::vector<Segment> s(2048);
+    for (auto& line : s) {
+      const int x = 40 + static_cast<int>(random() % 560), y = 40 + static_cast<int>(random() % 400);
+      line = {x, y, x + static_cast<int>(random() % 61) - 30, y + static_cast<int>(random() % 61) - 30,
+              1 + static_cast<int>(random() % 15)};
+    }
+    return s;
+  }();
+  return lines;
+}
+
+// The pixels the lines plot, as page offsets and colours.
+struct Store {
+  std::uint32_t offset;
+  std::uint8_t color;
+};
+
+class StoreRecorder : public Raster_Display {
+ public:
+  StoreRecorder() : Raster_Display(nullptr, 0, 0) {}
+  void Plot(int x, int y, int color) override {
+    stores.push_back({static_cast<std::uint32_t>(y * 640 + x), static_cast<std::uint8_t>(color)});
+  }
+  std::vector<Store> stores;
+};
+
+std::vector<Store> recorded_stores() {
+  velmora::testing::reset({});
+  StoreRecorder recorder;
+  for (const auto& s : segments()) recorder.Draw_Line(s.x1, s.y1, s.x2, s.y2, s.color);
+  return recorder.stores;
+}
+
+void draw_line_measure(benchmark::State& state) {
+  const std::size_t pixels = recorded_stores().size();
+  velmora::testing::reset({});
+  Raster_Display display(nullptr, 0, 0);
+  Display* through_base = &display;
+  for (auto _ : state) {
+    for (const auto& s : segments()) through_base->Draw_Line(s.x1, s.y1, s.x2, s.y2, s.color);
+    benchmark::ClobberMemory();
+  }
+  state.counters["goal"] = 2.5;
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(pixels));
+}
+
+void draw_line_floor(benchmark::State& state) {
+  const std::vector<Store> stores = recorded_stores();
+  std::vector<std::uint8_t> page(640 * 480);
+  for (auto _ : state) {
+    for (const Store& s : stores) page[s.offset] = s.color;
+    benchmark::DoNotOptimize(page.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(stores.size()));
+}
+
+void draw_line_over_putpixel_floor(benchmark::State& state) {
+  const std::vector<Store> stores = recorded_stores();
+  velmora::testing::reset({});
+  Raster_Display display(nullptr, 0, 0);
+  for (auto _ : state) {
+    for (const Store& s : stores) {
+      putpixel(static_cast<int>(s.offset % 640), static_cast<int>(s.offset / 640), s.color);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(stores.size()));
+}
+
+void draw_line_over_putpixel_measure(benchmark::State& state) {
+  draw_line_measure(state);
+  state.counters["goal"] = 1.5;
+}
+
+}  // namespace
+
+BENCHMARK(draw_line_measure)->Name("draw_line/measure");
+BENCHMARK(draw_line_floor)->Name("draw_line/floor");
+BENCHMARK(draw_line_over_putpixel_measure)->Name("draw_line_over_putpixel/measure");
+BENCHMARK(draw_line_over_putpixel_floor)->Name("draw_line_over_putpixel/floor");
