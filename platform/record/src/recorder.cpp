@@ -6,10 +6,10 @@
 
 namespace velmora::record {
 
-std::unique_ptr<Recorder> Recorder::open(const std::string& spec, std::string& error) {
-  auto name = parse_record_name(spec, error);
+std::unique_ptr<Recorder> Recorder::open(const std::string& value, std::string& error) {
+  auto name = parse_record_name(value, error);
   if (!name) return nullptr;
-  std::string temp_path = temp_path_for(spec);
+  std::string temp_path = temp_path_for(value);
   if (!prepare_place(*name, temp_path, error)) return nullptr;
   switch (name->kind) {
     case RecordKind::last_frame: return make_last_frame_recorder(*name, std::move(temp_path));

@@ -16,7 +16,7 @@ class Recorder {
   virtual ~Recorder() = default;
   // Checks that the place can be written (creating missing folders) and picks
   // the kind from the name. nullptr with a one-line reason in error otherwise.
-  static std::unique_ptr<Recorder> open(const std::string& spec, std::string& error);
+  static std::unique_ptr<Recorder> open(const std::string& value, std::string& error);
 
   // A frame was shown at time seconds of the clock. False with a reason
   // when a file could not be written; later frames are still attempted.
