@@ -26,7 +26,12 @@ std::vector<std::string> child_environment(const ProcessOptions& options) {
     if (std::string_view(*entry).starts_with("VELMORA_")) continue;
     env.emplace_back(*entry);
   }
-  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+  for (const auto& [name, value] : options.env) {
+    // A later value of the same name replaces the earlier one.
+    const std::string prefix = name + "=";
+    std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(prefix); });
+    env.push_back(prefix + value);
+  }
   return env;
 }
 

@@ -61,6 +61,10 @@ int keys_waiting() { return state().keys.size(); }
 
 long frames_shown() { return state().frames_shown; }
 
+void advance_clock(std::int64_t ms) {
+  headless().wait_until(headless().now() + static_cast<double>(ms) / 1000.0, state());
+}
+
 std::int64_t clock_ms() { return (headless().clock_ns() + 500'000) / 1'000'000; }
 
 std::vector<std::uint8_t> page_pixels(int page) {
@@ -70,7 +74,10 @@ std::vector<std::uint8_t> page_pixels(int page) {
   return {pixels.begin(), pixels.end()};
 }
 
-std::vector<std::uint8_t> shown_pixels() { return headless().shown_pixels(); }
+std::vector<std::uint8_t> shown_pixels() {
+  const auto pixels = headless().shown_pixels();
+  return {pixels.begin(), pixels.end()};
+}
 
 int active_page() {
   const auto& canvas = state().canvas;

@@ -41,10 +41,13 @@ void simulate_close();
 // Number of keys waiting in the buffer.
 int keys_waiting();
 
-// Frames shown so far (each kbhit and each delay shows one).
+// Frames shown so far (each kbhit and each delay shows one while graphics
+// is open and not in text mode).
 long frames_shown();
 // The virtual clock, in milliseconds since reset.
 std::int64_t clock_ms();
+// Time passes without a frame, as while a program computes.
+void advance_clock(std::int64_t ms);
 
 // The pixels (colour numbers) of a page and of the page last shown,
 // row by row, getmaxx()+1 by getmaxy()+1.

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <csignal>
 
 #include "velmora/backends/headless.h"
 
@@ -7,6 +9,17 @@ namespace velmora::backends {
 namespace {
 
 std::int64_t to_ns(double seconds) { return std::llround(seconds * 1e9); }
+
+// SIGUSR1 stands for the user closing the surface, so that a test can close
+// a running program from outside, as a window manager would.
+volatile std::sig_atomic_t close_requested = 0;
+extern "C" void on_close_request(int) { close_requested = 1; }
+
+bool take_close_request() {
+  if (close_requested == 0) return false;
+  close_requested = 0;
+  return true;
+}
 
 }  // namespace
 
@@ -17,11 +30,20 @@ OpenStatus HeadlessBackend::open(const SurfaceRequest& request) {
 }
 
 void HeadlessBackend::present(const Frame& frame) {
-  if (shown_copy_ == ShownCopy::keep) shown_.assign(frame.pixels.begin(), frame.pixels.end());
+  if (shown_copy_ == ShownCopy::skip) return;
+  // The copy keeps the page's offset within 64 bytes: a block copy to an
+  // address a few bytes further on in a 4 KiB window runs many times slower.
+  const std::size_t size = frame.pixels.size();
+  shown_storage_.resize(size + 64);
+  const auto source = reinterpret_cast<std::uintptr_t>(frame.pixels.data());
+  const auto start = reinterpret_cast<std::uintptr_t>(shown_storage_.data());
+  shown_offset_ = static_cast<std::size_t>((source - start) & 63u);
+  shown_size_ = size;
+  std::memcpy(shown_storage_.data() + shown_offset_, frame.pixels.data(), size);
 }
 
 PollStatus HeadlessBackend::poll(KeySink& keys) {
-  if (deliver_due(keys)) close_pending_ = true;
+  if (deliver_due(keys) || take_close_request()) close_pending_ = true;
   if (!close_pending_) return PollStatus::ok;
   close_pending_ = false;
   return PollStatus::closed;
@@ -65,6 +87,13 @@ bool HeadlessBackend::deliver_due(KeySink& keys) {
   return closed;
 }
 
-std::unique_ptr<Backend> create_headless_backend() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<Backend> create_headless_backend() {
+  struct sigaction action {};
+  action.sa_handler = on_close_request;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGUSR1, &action, nullptr);
+  return std::make_unique<HeadlessBackend>();
+}
 
 }  // namespace velmora::backends

@@ -22,7 +22,8 @@ struct SignalStep {
 struct ProcessOptions {
   std::vector<std::string> args;  // argv[1..]
   // Set in the child on top of this process's environment, from which every
-  // VELMORA_* variable is removed first so a developer's settings never leak in.
+  // VELMORA_* variable is removed first so a developer's settings never leak
+  // in; a later entry of the same name wins.
   std::vector<std::pair<std::string, std::string>> env;
   std::chrono::milliseconds timeout{30000};  // then SIGKILL, timed_out = true
   std::vector<SignalStep> signals;

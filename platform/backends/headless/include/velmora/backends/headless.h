@@ -1,11 +1,12 @@
 // The headless backend: shows nothing and keeps a virtual clock that a wait
 // advances at once, so runs are fast and the same every time. The only keys
-// are those a test schedules.
+// are those a test schedules; SIGUSR1 closes the surface as a user would.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "velmora/backends/backend.h"
@@ -34,7 +35,9 @@ class HeadlessBackend final : public Backend {
   // keep: every present copies the page, for shown_pixels(); skip is cheaper.
   void set_shown_copy(ShownCopy copy) { shown_copy_ = copy; }
   // The pixels of the last frame presented (with ShownCopy::keep), row by row.
-  const std::vector<std::uint8_t>& shown_pixels() const { return shown_; }
+  std::span<const std::uint8_t> shown_pixels() const {
+    return std::span<const std::uint8_t>(shown_storage_).subspan(shown_offset_, shown_size_);
+  }
 
   // The clock in nanoseconds; exact, unlike now().
   std::int64_t clock_ns() const { return clock_ns_; }
@@ -61,7 +64,9 @@ class HeadlessBackend final : public Backend {
   SurfaceRequest request_{};
   State state_ = State::none;
   ShownCopy shown_copy_ = ShownCopy::skip;
-  std::vector<std::uint8_t> shown_;
+  std::vector<std::uint8_t> shown_storage_;
+  std::size_t shown_offset_ = 0;
+  std::size_t shown_size_ = 0;
 };
 
 std::unique_ptr<Backend> create_headless_backend();
