@@ -55,7 +55,8 @@ Rect changed_area(const std::vector<std::uint8_t>& before, const std::vector<std
 
 class GifRecorder final : public Recorder {
  public:
-  GifRecorder(std::string path, std::string temp_path) : stream_(std::move(path), temp_path), temp_path_(temp_path) {}
+  GifRecorder(std::string path, std::string temp_path)
+      : stream_(std::move(path), temp_path), temp_path_(std::move(temp_path)) {}
 
   bool frame(const backends::Frame& frame, double seconds, std::string& error) override {
     if (finished_ || !failure_.empty()) return true;  // a broken stream is reported once, and at finish
