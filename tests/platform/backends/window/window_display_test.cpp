@@ -1,0 +1,291 @@
+// The window backend on a real X server: windows with their titles, the
+// picture that was recorded on the screen, keys, closing, the window's own
+// keys, and the programs' end when no display can be opened.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "velmora/test_support/png_image.h"
+#include "velmora/test_support/process.h"
+#include "velmora/test_support/program_path.h"
+#include "velmora/test_support/temp_dir.h"
+#include "x_display.h"
+
+namespace velmora::window_test {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::RgbImage;
+using test_support::TempDir;
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+const char* const programs[] = {"rockfield", "lattice", "tumble", "globe"};
+const std::string probe_title = "window_probe - Velmora";
+
+std::string title_of(const std::string& program) { return program + " - Velmora"; }
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (find_tool("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed (apt-get install xdotool)";
+    server_ = std::make_unique<XServer>();
+    if (!server_->failure().empty()) GTEST_SKIP() << server_->failure();
+  }
+
+  const std::string& display() const { return server_->display(); }
+
+  // Starts path in a window of our server; the result comes when it ends.
+  std::future<ProcessResult> start(const std::string& path, Env env = {}) {
+    ProcessOptions options;
+    options.env = {{"DISPLAY", display()}, {"SDL_VIDEODRIVER", "x11"}, {"VELMORA_VIDEO", "window"},
+                   {"VELMORA_FPS", "0"}};
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    options.timeout = 30s;
+    return std::async(std::launch::async, [path, options] { return test_support::run_process(path, options); });
+  }
+
+  unsigned long window_of(const std::string& title) {
+    auto window = find_window(display(), title, 15s);
+    EXPECT_TRUE(window) << "no window titled '" << title << "'";
+    return window.value_or(0);
+  }
+
+  // The window's picture once it has one and it stands still.
+  RgbImage settled_picture(unsigned long window) {
+    std::optional<RgbImage> last;
+    for (int tries = 0; tries < 100; ++tries) {
+      std::this_thread::sleep_for(100ms);
+      auto now = capture(display(), window);
+      if (!now) continue;
+      bool drawn = std::any_of(now->pixels.begin(), now->pixels.end(),
+                               [](const test_support::RgbPixel& p) { return p.r || p.g || p.b; });
+      if (drawn && last && last->pixels == now->pixels) return *now;
+      last = now;
+    }
+    ADD_FAILURE() << "the window's picture never settled";
+    return last.value_or(RgbImage{});
+  }
+
+  std::unique_ptr<XServer> server_;
+};
+
+// Runs from a fresh folder, so that screenshots land there.
+class InFolder {
+ public:
+  InFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+ProcessResult ended(std::future<ProcessResult>& running) {
+  if (running.wait_for(40s) != std::future_status::ready) {
+    ADD_FAILURE() << "the program did not end";
+    return {};
+  }
+  return running.get();
+}
+
+// Pixels of the frame and of the window compared at the centre of every
+// frame pixel that sits inside an area of one colour: scaling may blend
+// at edges, nowhere else.
+void expect_shown(const RgbImage& frame, const RgbImage& window) {
+  int compared = 0, wrong = 0;
+  for (int y = 1; y + 1 < frame.height; ++y) {
+    for (int x = 1; x + 1 < frame.width; ++x) {
+      bool uniform = true;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) uniform = uniform && frame.at(x + dx, y + dy) == frame.at(x, y);
+      if (!uniform && frame.width != window.width) continue;
+      if (!uniform && frame.height != window.height) continue;
+      int wx = (2 * x + 1) * window.width / (2 * frame.width);
+      int wy = (2 * y + 1) * window.height / (2 * frame.height);
+      ++compared;
+      if (!(window.at(wx, wy) == frame.at(x, y)) && ++wrong <= 5)
+        ADD_FAILURE() << "frame pixel " << x << "," << y << " shown wrong at " << wx << "," << wy;
+    }
+  }
+  EXPECT_GT(compared, frame.width * frame.height / 2);
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(WindowTest, TheWindowShowsTheFrameThatWasRecorded) {
+  struct Case {
+    const char* adapter;
+    Env env;
+    int width, height;
+  } cases[] = {
+      {"vga", {}, 640, 480},
+      {"vga", {{"SDL_RENDER_DRIVER", "software"}}, 640, 480},  // the renderer path
+      {"ega", {}, 640, 480},                                    // 640x350 at 4:3
+      {"ega", {{"VELMORA_ASPECT", "0"}}, 640, 350},
+      {"vga", {{"VELMORA_SCALE", "2"}}, 1280, 960},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.adapter) + (c.env.empty() ? "" : " " + c.env[0].first));
+    TempDir dir;
+    Env env = c.env;
+    env.push_back({"VELMORA_ADAPTER", c.adapter});
+    env.push_back({"VELMORA_RECORD", dir.file("shown.png")});
+    auto running = start(WINDOW_PROBE, env);
+    unsigned long window = window_of(probe_title);
+    ASSERT_NE(window, 0u);
+    auto size = window_size(display(), window);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, c.width);
+    EXPECT_EQ(size->height, c.height);
+    RgbImage shown = settled_picture(window);
+    send_key(display(), window, "a");
+    ProcessResult result = ended(running);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out, "key 97\n");
+    std::string error;
+    auto frame = test_support::read_png(dir.file("shown.png"), &error);
+    ASSERT_TRUE(frame) << error;
+    expect_shown(*frame, shown);
+  }
+}
+
+TEST_F(WindowTest, KeysArriveAsGetchGivesThem) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a", "key 97"},         {"shift+a", "key 65"},  {"3", "key 51"},
+      {"space", "key 32"},     {"Return", "key 13"},   {"Escape", "key 27"},
+      {"BackSpace", "key 8"},  {"Tab", "key 9"},       {"ctrl+c", "key 3"},
+      {"F1", "key 0 59"},      {"F12", "key 0 134"},   {"Up", "key 0 72"},
+      {"Home", "key 0 71"},    {"Next", "key 0 81"},   {"Delete", "key 0 83"},
+      {"alt+x", "key 0 45"},   {"shift b", "key 98"},  // Shift alone is no key
+  };
+  // All at once: each probe has its own window, told apart by the order found.
+  for (const auto& [keys, expected] : cases) {
+    SCOPED_TRACE(keys);
+    auto running = start(WINDOW_PROBE);
+    unsigned long window = window_of(probe_title);
+    ASSERT_NE(window, 0u);
+    send_key(display(), window, keys);
+    ProcessResult result = ended(running);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out, std::string(expected) + "\n");
+    while (window_exists(display(), probe_title)) std::this_thread::sleep_for(20ms);
+  }
+}
+
+TEST_F(WindowTest, PrintScreenSavesThePictureAndAltEnterTogglesFullScreen) {
+  InFolder folder;
+  auto running = start(WINDOW_PROBE, {{"VELMORA_ADAPTER", "ega"}});
+  unsigned long window = window_of(probe_title);
+  ASSERT_NE(window, 0u);
+  settled_picture(window);
+  send_key(display(), window, "Print");
+  send_key(display(), window, "alt+Return");
+  std::this_thread::sleep_for(500ms);
+  send_key(display(), window, "Print");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(window_exists(display(), probe_title)) << "a window key ended the program";
+  send_key(display(), window, "b");
+  ProcessResult result = ended(running);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "key 98\n");
+
+  auto windowed = test_support::read_png(folder.dir().file("window_probe-0000.png"));
+  ASSERT_TRUE(windowed) << "no first screenshot";
+  EXPECT_EQ(windowed->width, 640);
+  EXPECT_EQ(windowed->height, 480);
+  auto full = test_support::read_png(folder.dir().file("window_probe-0001.png"));
+  ASSERT_TRUE(full) << "no second screenshot";
+  EXPECT_EQ(full->width * 3, full->height * 4) << full->width << "x" << full->height;
+  EXPECT_GT(full->width, 640);
+}
+
+TEST_F(WindowTest, PauseHoldsUntilTheNextKeyWhichIsDropped) {
+  auto running = start(WINDOW_PROBE);
+  unsigned long window = window_of(probe_title);
+  ASSERT_NE(window, 0u);
+  send_key(display(), window, "Pause");
+  std::this_thread::sleep_for(200ms);
+  send_key(display(), window, "a");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(window_exists(display(), probe_title)) << "the key that ended the pause was taken";
+  send_key(display(), window, "b");
+  ProcessResult result = ended(running);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "key 98\n");
+}
+
+TEST_F(WindowTest, ClosingTheWindowEndsTheProgramLikeAKey) {
+  const std::pair<const char*, bool (*)(const std::string&, unsigned long)> ways[] = {
+      {"window manager's close", &ask_to_close}, {"window destroyed", &destroy_window}};
+  for (const auto& [way, close] : ways) {
+    SCOPED_TRACE(way);
+    auto running = start(WINDOW_PROBE);
+    unsigned long window = window_of(probe_title);
+    ASSERT_NE(window, 0u);
+    settled_picture(window);
+    close(display(), window);
+    ProcessResult result = ended(running);
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out, "key 27\n");
+  }
+}
+
+// The four programs, all at once: each opens its window, and a key (or the
+// window manager's close) ends it through its own end sequence.
+TEST_F(WindowTest, EveryProgramOpensItsWindowAndEndsOnAKeyOrAClose) {
+  for (bool by_close : {false, true}) {
+    SCOPED_TRACE(by_close ? "closed" : "key");
+    std::vector<std::pair<std::string, std::future<ProcessResult>>> running;
+    for (const char* program : programs) {
+      std::string path = test_support::program_path(program);
+      if (access(path.c_str(), X_OK) != 0) continue;
+      running.emplace_back(program, start(path));
+    }
+    if (running.empty()) GTEST_SKIP() << "no program is built yet";
+    for (auto& [program, result] : running) {
+      unsigned long window = window_of(title_of(program));
+      ASSERT_NE(window, 0u) << program;
+      if (by_close)
+        ask_to_close(display(), window);
+      else
+        send_key(display(), window, "space");
+    }
+    for (auto& [program, result] : running) {
+      ProcessResult r = ended(result);
+      EXPECT_FALSE(r.timed_out) << program;
+      EXPECT_EQ(r.exit_status, 0) << program << ": " << r.err;
+      EXPECT_FALSE(window_exists(display(), title_of(program))) << program;
+    }
+  }
+}
+
+// Without a display and without VELMORA_VIDEO nothing runs unseen: every
+// program says that no display could be opened and ends with status 1.
+TEST(NoDisplay, EveryProgramSaysSoAndEnds) {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  std::vector<std::string> paths{WINDOW_PROBE};
+  for (const char* program : programs) {
+    std::string path = test_support::program_path(program);
+    if (access(path.c_str(), X_OK) == 0) paths.push_back(path);
+  }
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ProcessOptions options;
+    options.timeout = 20s;
+    ProcessResult result = test_support::run_process(path, options);
+    EXPECT_FALSE(result.timed_out);
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.err.find("No display could be opened"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("VELMORA_VIDEO=headless"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace velmora::window_test

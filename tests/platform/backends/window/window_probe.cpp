@@ -1,0 +1,50 @@
+// A small program on the classic API for the window tests: draws a fixed
+// picture, waits for a key and prints what getch gave.
+#include <cstdio>
+
+#include "velmora/graphics.h"
+#include "velmora/runtime.h"
+
+namespace {
+
+// Sixteen colour columns above, sixteen colour rows below, and one-pixel
+// lines in white across both: every kind of edge a scaler can get wrong.
+void draw_picture() {
+  const int width = getmaxx() + 1;
+  const int height = getmaxy() + 1;
+  for (int x = 0; x < width; ++x) {
+    setcolor(x * 16 / width);
+    line(x, 0, x, height / 2 - 1);
+  }
+  for (int y = height / 2; y < height; ++y) {
+    setcolor((y - height / 2) * 32 / height);
+    line(0, y, width - 1, y);
+  }
+  setcolor(getmaxcolor());
+  for (int x = 5; x < width; x += 40) line(x, 0, x, height - 1);
+  for (int y = 7; y < height; y += 30) line(0, y, width - 1, y);
+}
+
+}  // namespace
+
+int main() {
+  for (const DriverImage* driver :
+       {&CGA_driver, &EGAVGA_driver, &IBM8514_driver, &Herc_driver, &ATT_driver, &PC3270_driver})
+    registerbgidriver(driver);
+  int driver = DETECT, mode = 0;
+  initgraph(&driver, &mode, "");
+  if (int code = graphresult(); code != grOk) {
+    std::fprintf(stderr, "window_probe: %s\n", grapherrormsg(code));
+    return 1;
+  }
+  draw_picture();
+  while (!kbhit()) {
+  }
+  int key = getch();
+  if (key == 0)
+    std::printf("key 0 %d\n", getch());
+  else
+    std::printf("key %d\n", key);
+  closegraph();
+  return 0;
+}

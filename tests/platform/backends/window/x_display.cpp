@@ -1,0 +1,196 @@
+#include "x_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "velmora/test_support/process.h"
+
+extern char** environ;
+
+namespace velmora::window_test {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::optional<std::string> xdotool(const std::string& display, std::vector<std::string> args) {
+  static const std::string tool = find_tool("xdotool");
+  if (tool.empty()) return std::nullopt;
+  test_support::ProcessOptions options;
+  options.args = std::move(args);
+  options.env = {{"DISPLAY", display}};
+  options.timeout = 10s;
+  test_support::ProcessResult result = test_support::run_process(tool, options);
+  if (result.exit_status != 0) return std::nullopt;
+  return result.out;
+}
+
+// An Xlib connection for one call.
+class Connection {
+ public:
+  explicit Connection(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+  ~Connection() {
+    if (display_) XCloseDisplay(display_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  Display* get() const { return display_; }
+
+ private:
+  Display* display_;
+};
+
+int channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  unsigned long value = (pixel & mask) >> shift;
+  unsigned long top = mask >> shift;
+  return static_cast<int>(value * 255 / top);
+}
+
+}  // namespace
+
+XServer::XServer() {
+  const std::string xvfb = find_tool("Xvfb");
+  if (xvfb.empty()) {
+    failure_ = "Xvfb is not installed (apt-get install xvfb)";
+    return;
+  }
+  int fds[2];
+  if (pipe(fds) != 0) {
+    failure_ = "no pipe for Xvfb";
+    return;
+  }
+  // Xvfb picks a free display itself and writes its number to the pipe once
+  // it accepts connections.
+  const std::string fd = std::to_string(fds[1]);
+  std::vector<std::string> args{xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24",
+                                "-nolisten", "tcp", "-noreset"};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    failure_ = "Xvfb could not be started";
+    return;
+  }
+  pid_ = pid;
+  std::string number;
+  pollfd ready{fds[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&ready, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) {
+    failure_ = "Xvfb did not start within 20 s";
+    return;
+  }
+  display_ = ":" + number;
+}
+
+XServer::~XServer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+std::string find_tool(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "/usr/bin:/bin");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    std::filesystem::path candidate = std::filesystem::path(folder) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
+std::optional<unsigned long> find_window(const std::string& display, const std::string& title,
+                                         std::chrono::milliseconds timeout) {
+  const auto give_up = std::chrono::steady_clock::now() + timeout;
+  do {
+    if (auto out = xdotool(display, {"search", "--name", "^" + title + "$"}); out && !out->empty())
+      return std::stoul(*out);
+    std::this_thread::sleep_for(50ms);
+  } while (std::chrono::steady_clock::now() < give_up);
+  return std::nullopt;
+}
+
+bool window_exists(const std::string& display, const std::string& title) {
+  auto out = xdotool(display, {"search", "--name", "^" + title + "$"});
+  return out && !out->empty();
+}
+
+bool send_key(const std::string& display, unsigned long window, const std::string& keys) {
+  return xdotool(display, {"key", "--window", std::to_string(window), keys}).has_value();
+}
+
+bool destroy_window(const std::string& display, unsigned long window) {
+  return xdotool(display, {"windowclose", std::to_string(window)}).has_value();
+}
+
+bool ask_to_close(const std::string& display, unsigned long window) {
+  Connection x(display);
+  if (!x.get()) return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x.get(), "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.get(), "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  Status sent = XSendEvent(x.get(), window, False, NoEventMask, &event);
+  XSync(x.get(), False);
+  return sent != 0;
+}
+
+std::optional<WindowSize> window_size(const std::string& display, unsigned long window) {
+  Connection x(display);
+  XWindowAttributes attributes{};
+  if (!x.get() || !XGetWindowAttributes(x.get(), window, &attributes)) return std::nullopt;
+  return WindowSize{attributes.width, attributes.height};
+}
+
+std::optional<test_support::RgbImage> capture(const std::string& display, unsigned long window) {
+  Connection x(display);
+  XWindowAttributes attributes{};
+  if (!x.get() || !XGetWindowAttributes(x.get(), window, &attributes)) return std::nullopt;
+  XImage* image = XGetImage(x.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!image) return std::nullopt;
+  test_support::RgbImage rgb;
+  rgb.width = attributes.width;
+  rgb.height = attributes.height;
+  for (int y = 0; y < rgb.height; ++y) {
+    for (int x_at = 0; x_at < rgb.width; ++x_at) {
+      unsigned long pixel = XGetPixel(image, x_at, y);
+      rgb.pixels.push_back({static_cast<std::uint8_t>(channel(pixel, image->red_mask)),
+                            static_cast<std::uint8_t>(channel(pixel, image->green_mask)),
+                            static_cast<std::uint8_t>(channel(pixel, image->blue_mask))});
+    }
+  }
+  XDestroyImage(image);
+  return rgb;
+}
+
+}  // namespace velmora::window_test

@@ -1,0 +1,57 @@
+// A private X server for the window tests, and what the tests do to the
+// windows on it: find them by title, send keys, close them as a window
+// manager would, read their pixels.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "velmora/test_support/png_image.h"
+
+namespace velmora::window_test {
+
+// Xvfb on a free display number, 1280x1024 at 24 bits, until destroyed.
+class XServer {
+ public:
+  XServer();
+  ~XServer();
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  // Empty when the server is running; otherwise why not.
+  const std::string& failure() const { return failure_; }
+  const std::string& display() const { return display_; }  // ":N"
+
+ private:
+  int pid_ = -1;
+  std::string display_;
+  std::string failure_;
+};
+
+// The full path of a tool on PATH, or empty.
+std::string find_tool(const std::string& name);
+
+// The first window whose title is exactly title, waiting up to timeout.
+std::optional<unsigned long> find_window(const std::string& display, const std::string& title,
+                                         std::chrono::milliseconds timeout);
+// True while a window with that title exists.
+bool window_exists(const std::string& display, const std::string& title);
+
+// xdotool key --window: keys such as "a", "F1", "alt+Return", "Print".
+bool send_key(const std::string& display, unsigned long window, const std::string& keys);
+// xdotool windowclose: the window is destroyed under the program.
+bool destroy_window(const std::string& display, unsigned long window);
+// WM_DELETE_WINDOW, as a window manager sends when the user closes the window.
+bool ask_to_close(const std::string& display, unsigned long window);
+
+struct WindowSize {
+  int width;
+  int height;
+};
+std::optional<WindowSize> window_size(const std::string& display, unsigned long window);
+// The window's pixels as they are on the screen.
+std::optional<test_support::RgbImage> capture(const std::string& display, unsigned long window);
+
+}  // namespace velmora::window_test
