@@ -2,6 +2,7 @@
 // it does. Lines on stdout tell the test where it has got to.
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <string_view>
 
