@@ -11,7 +11,8 @@ void MoveTile(Tile& t, double dx, double dy, double dz) {
 }
 
 void RotateTile(Tile& t, double az, double ax, double ay) {
-  for (TilePoint& corner : t.corners) RotatePoint(corner, az, ax, ay);
+  const Turn turn = TurnFor(az, ax, ay);
+  for (TilePoint& corner : t.corners) TurnPoint(corner, turn);
 }
 
 bool TileFacesAway(const Tile& t) {

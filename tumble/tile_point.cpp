@@ -17,19 +17,21 @@ void MovePoint(TilePoint& p, double dx, double dy, double dz) {
   p.z += dz;
 }
 
-void RotatePoint(TilePoint& p, double az, double ax, double ay) {
-  const double sin_z = std::sin(az), cos_z = std::cos(az);
-  const double sin_x = std::sin(ax), cos_x = std::cos(ax);
-  const double sin_y = std::sin(ay), cos_y = std::cos(ay);
+void RotatePoint(TilePoint& p, double az, double ax, double ay) { TurnPoint(p, TurnFor(az, ax, ay)); }
 
-  const double x1 = p.x * cos_z - p.y * sin_z;
-  const double y1 = p.x * sin_z + p.y * cos_z;
+Turn TurnFor(double az, double ax, double ay) {
+  return {std::sin(az), std::cos(az), std::sin(ax), std::cos(ax), std::sin(ay), std::cos(ay)};
+}
 
-  const double y2 = y1 * cos_x - p.z * sin_x;
-  const double z1 = y1 * sin_x + p.z * cos_x;
+void TurnPoint(TilePoint& p, const Turn& turn) {
+  const double x1 = p.x * turn.cos_z - p.y * turn.sin_z;
+  const double y1 = p.x * turn.sin_z + p.y * turn.cos_z;
 
-  const double x2 = x1 * cos_y + z1 * sin_y;
-  const double z2 = -x1 * sin_y + z1 * cos_y;
+  const double y2 = y1 * turn.cos_x - p.z * turn.sin_x;
+  const double z1 = y1 * turn.sin_x + p.z * turn.cos_x;
+
+  const double x2 = x1 * turn.cos_y + z1 * turn.sin_y;
+  const double z2 = -x1 * turn.sin_y + z1 * turn.cos_y;
 
   p.x = x2;
   p.y = y2;

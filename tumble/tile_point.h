@@ -19,6 +19,15 @@ void SetPoint(TilePoint& p, double x, double y, double z);
 void MovePoint(TilePoint& p, double dx, double dy, double dz);
 // Rotates p about z by az, then about x by ax, then about y by ay; w unchanged.
 void RotatePoint(TilePoint& p, double az, double ax, double ay);
+
+// The sines and cosines of one rotation, so that the corners of a tile can
+// share them.
+struct Turn {
+  double sin_z, cos_z, sin_x, cos_x, sin_y, cos_y;
+};
+Turn TurnFor(double az, double ax, double ay);
+// RotatePoint with the sines and cosines already computed.
+void TurnPoint(TilePoint& p, const Turn& turn);
 // q := p with the perspective weight p.w * (1 - p.z / ViewDistance).
 void ProjectPoint(TilePoint p, TilePoint& q);
 // d := a - b in ordinary coordinates (each divided by its own w unless both
