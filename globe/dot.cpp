@@ -54,7 +54,8 @@ void PlotDot(double angle, bool erase, Dot& d) {
   const double Z = d.x * std::sin(angle) + d.z * std::cos(angle);
 
   const double p = ToggleChance(90 - Z, d.lit);
-  if (velmora::random_real() < p) d.lit = !d.lit;
+  // Without a branch: the draw is a coin toss the predictor cannot learn.
+  d.lit = d.lit != (velmora::random_real() < p);
 
   const std::int16_t sx = velmora::CheckInt16(std::int64_t{velmora::RoundReal(X)} + getmaxx() / 2);
   const std::int16_t sy = velmora::CheckInt16(getmaxy() / 2 - std::int64_t{velmora::RoundReal(Y)});

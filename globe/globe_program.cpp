@@ -26,8 +26,9 @@ void SetUpDots() {
 
 void GlobeFrame() {
   for (std::int16_t i = 1; i <= DotCount; ++i) {
-    PlotDot(OldAngle, true, DotAt(i));
-    PlotDot(NewAngle, false, DotAt(i));
+    Dot& d = DotAt(i);
+    PlotDot(OldAngle, true, d);
+    PlotDot(NewAngle, false, d);
   }
   OldAngle = NewAngle;
   NewAngle = NewAngle - AngleStep;
