@@ -10,13 +10,18 @@ namespace {
 
 void record(State& s, const backends::Frame& frame) {
   std::string error;
-  if (s.recorder->frame(frame, s.backend->now(), error) || s.recording_failure_told) return;
+  if (s.recorder->frame(frame, s.backend->now(), error)) return;
   // Once: the program goes on, and later frames are still attempted.
-  s.recording_failure_told = true;
-  if (s.run == Run::program) std::fprintf(stderr, "velmora: %s\n", error.c_str());
+  if (s.recording_failure_told.empty()) tell_recording_failure(s, error);
 }
 
 }  // namespace
+
+void tell_recording_failure(State& s, const std::string& error) {
+  if (error.empty() || error == s.recording_failure_told) return;
+  s.recording_failure_told = error;
+  if (s.run == Run::program) std::fprintf(stderr, "velmora: %s\n", error.c_str());
+}
 
 void take_events(State& s) {
   if (take_signal_press()) s.keys.push(escape_key);

@@ -10,6 +10,8 @@ namespace velmora::platform {
 void take_events(State& s);
 // One frame: events in, then the visual page to the backend and the recorder.
 void show_frame(State& s);
+// Reports a recording failure on stderr, unless it was just reported.
+void tell_recording_failure(State& s, const std::string& error);
 // Waits (VELMORA_FPS) until a frame is due: 1/F after the last one shown.
 void pace(State& s);
 

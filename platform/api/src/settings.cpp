@@ -119,8 +119,14 @@ std::optional<std::string> process_environment(const char* name) {
   return std::string(value);
 }
 
-// Headless until the window backend can tell whether a display is there.
-std::string default_video() { return "headless"; }
+// The window whenever this build has one: with no display, initgraph then
+// fails and says so, rather than running unseen.
+std::string default_video() {
+  for (const auto& entry : backends::registered()) {
+    if (std::string_view(entry.name) == "window") return entry.name;
+  }
+  return "headless";
+}
 
 std::optional<int> adapter_driver(std::string_view name) {
   for (const auto& adapter : adapters) {

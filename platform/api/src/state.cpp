@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <variant>
 
+#include "frames.h"
 #include "signals.h"
 
 namespace velmora::platform {
@@ -72,9 +73,7 @@ void end_run(State& s) {
   s.ended = true;
   if (s.recorder) {
     std::string error;
-    if (!s.recorder->finish(error) && s.run == Run::program) {
-      std::fprintf(stderr, "velmora: %s\n", error.c_str());
-    }
+    if (!s.recorder->finish(error)) tell_recording_failure(s, error);
   }
   s.backend->close();
 }

@@ -35,7 +35,7 @@ struct State final : backends::KeySink {
   std::unique_ptr<backends::Backend> backend;
   backends::HeadlessBackend* headless;  // the backend when it is the headless one
   std::unique_ptr<record::Recorder> recorder;
-  bool recording_failure_told = false;
+  std::string recording_failure_told;  // the one failure reported so far
   bool ended = false;
 
   DriverFlags registered{};
