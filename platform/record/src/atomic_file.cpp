@@ -35,6 +35,7 @@ bool AtomicFile::open(std::string& error) {
   if (fd_ < 0 && errno == EEXIST && ::unlink(temp_path_.c_str()) == 0)
     fd_ = ::open(temp_path_.c_str(), flags, 0666);
   if (fd_ < 0) return fail(error, errno);
+  error_number_ = 0;
   return true;
 }
 
@@ -46,7 +47,8 @@ bool AtomicFile::write(std::span<const unsigned char> bytes, std::string& error)
 
 bool AtomicFile::write_raw(std::span<const unsigned char> bytes) noexcept {
   if (fd_ < 0) {
-    error_number_ = EBADF;
+    // After a failed write the file is gone; keep the reason of that failure.
+    if (error_number_ == 0) error_number_ = EBADF;
     return false;
   }
   while (!bytes.empty()) {
@@ -63,7 +65,7 @@ bool AtomicFile::write_raw(std::span<const unsigned char> bytes) noexcept {
 }
 
 bool AtomicFile::commit(std::string& error) {
-  if (fd_ < 0) return fail(error, EBADF);
+  if (fd_ < 0) return fail(error, error_number_ != 0 ? error_number_ : EBADF);
   if (::fsync(fd_) != 0) return fail(error, errno);
   int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0 || ::rename(temp_path_.c_str(), path_.c_str()) != 0) {
