@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "segment.h"
+#include "span_fill.h"
 #include "styles.h"
 #include "velmora/core/canvas.h"
 
@@ -42,12 +43,14 @@ struct InkPlot {
 };
 
 // Callers clip: 0 <= first <= last < width.
-void fill_span(std::uint8_t* row, int y, int first, int last, const Ink& ink) {
-  if (ink.rows == nullptr) {
-    std::memset(row + first, ink.color, static_cast<std::size_t>(last - first + 1));
-    return;
+template <bool solid>
+[[gnu::always_inline]] inline void fill_span(std::uint8_t* row, int y, int first, int last,
+                                             const Ink& ink) {
+  if constexpr (solid) {
+    fill_bytes(row + first, static_cast<std::size_t>(last - first + 1), ink.color);
+  } else {
+    for (int x = first; x <= last; ++x) row[x] = ink.at(x, y);
   }
-  for (int x = first; x <= last; ++x) row[x] = ink.at(x, y);
 }
 
 int floor_div(std::int64_t numerator, int denominator) {
@@ -58,6 +61,7 @@ int floor_div(std::int64_t numerator, int denominator) {
 
 // Moves an edge's crossing down by `rows` rows (exact, any distance).
 void advance(FillEdge& edge, int rows) {
+  if (rows == 0 || (edge.step == 0 && edge.step_rest == 0)) return;
   const std::int64_t dx = static_cast<std::int64_t>(edge.step) * edge.height + edge.step_rest;
   const std::int64_t moved = static_cast<std::int64_t>(rows) * dx + edge.x_rest;
   const int whole = floor_div(moved, edge.height);
@@ -91,6 +95,21 @@ void sort_by_crossing(std::vector<FillEdge*>& edges) {
   }
 }
 
+// Stable and cheap for the few edges of most polygons; std::sort beyond.
+void sort_by_top(std::vector<FillEdge>& edges) {
+  const auto higher = [](const FillEdge& a, const FillEdge& b) { return a.y_top < b.y_top; };
+  if (edges.size() > 16) {
+    std::sort(edges.begin(), edges.end(), higher);
+    return;
+  }
+  for (std::size_t i = 1; i < edges.size(); ++i) {
+    const FillEdge edge = edges[i];
+    std::size_t j = i;
+    for (; j > 0 && higher(edge, edges[j - 1]); --j) edges[j] = edges[j - 1];
+    edges[j] = edge;
+  }
+}
+
 // First and last pixel strictly right and left of a crossing.
 int first_right_of(const FillEdge& e) { return e.x + 1; }
 int last_left_of(const FillEdge& e) { return e.x_rest == 0 ? e.x - 1 : e.x; }
@@ -103,11 +122,91 @@ FillEdge make_edge(Point16 a, Point16 b) {
   edge.y_bottom = bottom.y;
   edge.height = bottom.y - top.y;
   const int dx = bottom.x - top.x;
-  edge.step = floor_div(dx, edge.height);
+  edge.step = dx >= 0 && dx < edge.height ? 0 : floor_div(dx, edge.height);
   edge.step_rest = dx - edge.step * edge.height;
   edge.x = top.x;
   edge.x_rest = 0;
   return edge;
+}
+
+// One span per row between two edges that stay in order over the rows
+// y..last. Kept in locals so the pixel stores cannot make the compiler
+// reload the edges.
+template <bool solid>
+void fill_between_two(const Surface& surface, const Ink& ink, int y, int last, FillEdge& left,
+                      FillEdge& right) {
+  const int last_x = surface.width - 1;
+  int left_x = left.x, left_rest = left.x_rest;
+  int right_x = right.x, right_rest = right.x_rest;
+  const int left_step = left.step, left_step_rest = left.step_rest, left_height = left.height;
+  const int right_step = right.step, right_step_rest = right.step_rest, right_height = right.height;
+  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
+  if ((left_rest | right_rest | left_step_rest | right_step_rest) == 0) {
+    // Whole steps (upright and 45-degree sides, so every rectangle): the
+    // crossings stay on pixel centres, which are on the outline.
+    for (; y <= last; ++y, row += surface.width) {
+      const int first = std::max(left_x + 1, 0);
+      const int end = std::min(right_x - 1, last_x);
+      if (first <= end) fill_span<solid>(row, y, first, end, ink);
+      left_x += left_step;
+      right_x += right_step;
+    }
+    left.x = left_x;
+    right.x = right_x;
+    return;
+  }
+  for (; y <= last; ++y, row += surface.width) {
+    const int first = std::max(left_x + 1, 0);
+    const int end = std::min(right_rest == 0 ? right_x - 1 : right_x, last_x);
+    if (first <= end) fill_span<solid>(row, y, first, end, ink);
+    left_x += left_step;
+    left_rest += left_step_rest;
+    if (left_rest >= left_height) {
+      left_rest -= left_height;
+      ++left_x;
+    }
+    right_x += right_step;
+    right_rest += right_step_rest;
+    if (right_rest >= right_height) {
+      right_rest -= right_height;
+      ++right_x;
+    }
+  }
+  left.x = left_x;
+  left.x_rest = left_rest;
+  right.x = right_x;
+  right.x_rest = right_rest;
+}
+
+// The spans between pairs of crossings on the rows y..last of a band, in
+// which no edge begins or ends; returns the row after the band.
+template <bool solid>
+int fill_band(const Surface& surface, const Ink& ink, int y, int last,
+              std::vector<FillEdge*>& active) {
+  if (active.size() == 2) {
+    // Two straight edges in order at both ends of the band stay in order
+    // all through it (most bands of most polygons).
+    FillEdge left_end = *active[0];
+    FillEdge right_end = *active[1];
+    advance(left_end, last - y);
+    advance(right_end, last - y);
+    if (!crosses_left_of(right_end, left_end)) {
+      fill_between_two<solid>(surface, ink, y, last, *active[0], *active[1]);
+      return last + 1;
+    }
+  }
+  const int last_x = surface.width - 1;
+  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
+  for (; y <= last; ++y, row += surface.width) {
+    sort_by_crossing(active);
+    for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
+      const int first = std::max(first_right_of(*active[k]), 0);
+      const int end = std::min(last_left_of(*active[k + 1]), last_x);
+      if (first <= end) fill_span<solid>(row, y, first, end, ink);
+    }
+    for (FillEdge* edge : active) step(*edge);
+  }
+  return y;
 }
 
 // Pixel centres strictly inside by the even-odd rule: a scanline over the
@@ -119,19 +218,18 @@ void fill_interior(const Surface& surface, std::span<const Point16> points, cons
   int y_max = std::numeric_limits<int>::min();
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point16 a = points[i];
-    const Point16 b = points[(i + 1) % points.size()];
+    const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
     if (a.y == b.y) continue;
     edges.push_back(make_edge(a, b));
     y_min = std::min(y_min, edges.back().y_top);
     y_max = std::max(y_max, edges.back().y_bottom);
   }
-  if (edges.empty()) return;  // y_max is still INT_MIN
+  if (edges.empty()) return;
   const int first_row = std::max(y_min, 0);
   const int last_row = std::min(y_max - 1, surface.height - 1);
   if (first_row > last_row) return;
 
-  std::sort(edges.begin(), edges.end(),
-            [](const FillEdge& a, const FillEdge& b) { return a.y_top < b.y_top; });
+  sort_by_top(edges);
   active.clear();
   std::size_t next = 0;
   // Edges that begin above the screen join at their crossing of its first row.
@@ -142,23 +240,16 @@ void fill_interior(const Surface& surface, std::span<const Point16> points, cons
     active.push_back(&edge);
   }
 
-  const int last_x = surface.width - 1;
-  for (int y = first_row; y <= last_row; ++y) {
+  int y = first_row;
+  while (y <= last_row) {
     for (; next < edges.size() && edges[next].y_top == y; ++next) active.push_back(&edges[next]);
+    int band_last = last_row;
+    if (next < edges.size()) band_last = std::min(band_last, edges[next].y_top - 1);
+    for (const FillEdge* edge : active) band_last = std::min(band_last, edge->y_bottom - 1);
     sort_by_crossing(active);
-    std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
-    for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
-      const int first = std::max(first_right_of(*active[k]), 0);
-      const int last = std::min(last_left_of(*active[k + 1]), last_x);
-      if (first <= last) fill_span(row, y, first, last, ink);
-    }
-    std::size_t kept = 0;
-    for (FillEdge* edge : active) {
-      if (edge->y_bottom <= y + 1) continue;
-      step(*edge);
-      active[kept++] = edge;
-    }
-    active.resize(kept);
+    y = ink.rows == nullptr ? fill_band<true>(surface, ink, y, band_last, active)
+                            : fill_band<false>(surface, ink, y, band_last, active);
+    std::erase_if(active, [y](const FillEdge* edge) { return edge->y_bottom <= y; });
   }
 }
 

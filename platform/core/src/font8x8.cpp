@@ -792,7 +792,8 @@ constexpr bool art_is_well_formed() {
   }
   return true;
 }
-static_assert(art_is_well_formed(), "each glyph: 8 rows of 8 '.' or '#', last column blank, in code order");
+static_assert(art_is_well_formed(),
+              "each glyph: 8 rows of 8 '.' or '#', last column blank, in code order");
 
 constexpr std::array<GlyphRows, 256> make_font() {
   std::array<GlyphRows, 256> font{};

@@ -6,7 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 #include <utility>
+
+#include "span_fill.h"
 
 namespace velmora::core {
 
@@ -35,13 +38,25 @@ namespace segment_detail {
 
 inline std::int64_t magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
+// Below this, products of a length and a rise fit in 64 bits (any 16-bit
+// line, and far more); beyond it the exact products need 128.
+inline constexpr std::int64_t narrow_limit = std::int64_t{1} << 30;
+
+// floor(numerator / denominator) and its remainder, for numerator >= 0 and
+// denominator > 0.
+template <class Int>
+std::pair<std::int64_t, std::int64_t> divide(Int numerator, Int denominator) {
+  return {static_cast<std::int64_t>(numerator / denominator),
+          static_cast<std::int64_t>(numerator % denominator)};
+}
+
 // The minor offset of step i is floor((2 i rise + length - 1) / (2 length)):
 // the nearest pixel, with exact ties going towards the walk's start.
-// This is the first step whose offset reaches `offset` (offset >= 1).
-inline std::int64_t first_step_reaching(std::int64_t offset, std::int64_t length,
-                                        std::int64_t rise) {
-  const Wide numerator = Wide{2} * length * offset - length + 1;
-  const Wide denominator = Wide{2} * rise;
+// This is the first step whose offset reaches `offset` (1 <= offset <= rise).
+template <class Int>
+std::int64_t first_step_reaching(std::int64_t offset, std::int64_t length, std::int64_t rise) {
+  const Int numerator = Int{2} * length * offset - length + 1;
+  const Int denominator = Int{2} * rise;
   return static_cast<std::int64_t>((numerator + denominator - 1) / denominator);
 }
 
@@ -54,7 +69,6 @@ inline std::int64_t first_step_reaching(std::int64_t offset, std::int64_t length
 template <class Plot>
 void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                   std::int64_t y2, Plot& plot) {
-  using segment_detail::first_step_reaching;
   using segment_detail::magnitude;
 
   const bool x_major = magnitude(x2 - x1) >= magnitude(y2 - y1);
@@ -72,25 +86,39 @@ void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std:
   const std::int64_t major_last = (x_major ? surface.width : surface.height) - 1;
   const std::int64_t minor_last = (x_major ? surface.height : surface.width) - 1;
 
-  // Steps whose major coordinate is on the surface...
-  std::int64_t first = std::max<std::int64_t>(0, -major_start);
-  std::int64_t last = std::min(length, major_last - major_start);
-  // ...and whose minor offset keeps the minor coordinate on it.
-  const std::int64_t lowest = sign > 0 ? -minor_start : minor_start - minor_last;
-  const std::int64_t highest = sign > 0 ? minor_last - minor_start : minor_start;
-  if (highest < 0 || lowest > rise) return;
-  if (lowest > 0) first = std::max(first, first_step_reaching(lowest, length, rise));
-  if (highest < rise) last = std::min(last, first_step_reaching(highest + 1, length, rise) - 1);
-  if (first > last) return;
+  std::int64_t first = 0;
+  std::int64_t last = length;
+  const bool on_surface = major_start >= 0 && major_start + length <= major_last &&
+                          minor_start >= 0 && minor_start <= minor_last &&
+                          minor_start + minor_delta >= 0 && minor_start + minor_delta <= minor_last;
+  if (!on_surface) {
+    // Steps whose major coordinate is on the surface...
+    first = std::max<std::int64_t>(0, -major_start);
+    last = std::min(length, major_last - major_start);
+    // ...and whose minor offset keeps the minor coordinate on it.
+    const std::int64_t lowest = sign > 0 ? -minor_start : minor_start - minor_last;
+    const std::int64_t highest = sign > 0 ? minor_last - minor_start : minor_start;
+    if (highest < 0 || lowest > rise) return;
+    const bool narrow = length < segment_detail::narrow_limit;  // rise <= length
+    const auto first_step_reaching = [&](std::int64_t offset) {
+      return narrow ? segment_detail::first_step_reaching<std::int64_t>(offset, length, rise)
+                    : segment_detail::first_step_reaching<Wide>(offset, length, rise);
+    };
+    if (lowest > 0) first = std::max(first, first_step_reaching(lowest));
+    if (highest < rise) last = std::min(last, first_step_reaching(highest + 1) - 1);
+    if (first > last) return;
+  }
 
+  // Offset and error term at the first step on the surface.
   const std::int64_t two_length = 2 * length;
   const std::int64_t two_rise = 2 * rise;
   std::int64_t offset = 0;
-  std::int64_t rest = 0;
-  if (length > 0) {
-    const Wide numerator = Wide{2} * first * rise + length - 1;
-    offset = static_cast<std::int64_t>(numerator / two_length);
-    rest = static_cast<std::int64_t>(numerator % two_length);
+  std::int64_t rest = length - 1;
+  if (first > 0 && rise > 0) {
+    const bool narrow = length < segment_detail::narrow_limit;
+    std::tie(offset, rest) =
+        narrow ? segment_detail::divide<std::int64_t>(2 * first * rise + length - 1, two_length)
+               : segment_detail::divide<Wide>(Wide{2} * first * rise + length - 1, two_length);
   }
 
   const std::int64_t major = major_start + first;
@@ -102,7 +130,7 @@ void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std:
 
   if constexpr (Plot::solid) {
     if (x_major && rise == 0) {
-      std::memset(surface.pixels + index, plot.color, static_cast<std::size_t>(count));
+      fill_bytes(surface.pixels + index, static_cast<std::size_t>(count), plot.color);
       return;
     }
   }
@@ -112,6 +140,15 @@ void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std:
   const std::ptrdiff_t minor_step = x_major ? sign * surface.width : sign;
   const int major_dx = x_major ? 1 : 0;
   const int minor_dx = x_major ? 0 : sign;
+  if (rise == 0) {  // straight along an axis: no error term to keep
+    for (std::int64_t n = 0; n < count; ++n) {
+      plot(surface.pixels[index], x, y);
+      index += major_step;
+      x += major_dx;
+      y += 1 - major_dx;
+    }
+    return;
+  }
   for (std::int64_t n = 0; n < count; ++n) {
     plot(surface.pixels[index], x, y);
     index += major_step;

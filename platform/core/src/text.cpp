@@ -27,7 +27,8 @@ void Canvas::out_text(int x, int y, std::string_view text) {
   const std::uint8_t color = masked(settings_.color);
   std::uint8_t* pixels = active_pixels();
   for (std::int64_t c = first_char; c <= last_char; ++c) {
-    const GlyphRows& glyph = glyph_of(static_cast<unsigned char>(text[static_cast<std::size_t>(c)]));
+    const auto byte = static_cast<unsigned char>(text[static_cast<std::size_t>(c)]);
+    const GlyphRows& glyph = glyph_of(byte);
     const std::int64_t cell_left = left + c * cell;
     const std::int64_t first_column = std::max<std::int64_t>(0, -cell_left);
     const std::int64_t last_column = std::min<std::int64_t>(cell - 1, max_x() - cell_left);

@@ -15,7 +15,8 @@ using testing::picture;
 using testing::rows;
 
 int count_nonzero(std::span<const std::uint8_t> page) {
-  return static_cast<int>(std::count_if(page.begin(), page.end(), [](std::uint8_t c) { return c != 0; }));
+  return static_cast<int>(
+      std::count_if(page.begin(), page.end(), [](std::uint8_t c) { return c != 0; }));
 }
 
 TEST(CanvasPixels, OriginIsTopLeft) {

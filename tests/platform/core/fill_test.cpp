@@ -300,7 +300,8 @@ std::vector<Point16> random_polygon(std::mt19937& random, int low, int high) {
   std::uniform_int_distribution<int> coordinate(low, high);
   std::vector<Point16> polygon(static_cast<std::size_t>(count(random)));
   for (Point16& p : polygon) {
-    p = Point16{static_cast<std::int16_t>(coordinate(random)), static_cast<std::int16_t>(coordinate(random))};
+    p = Point16{static_cast<std::int16_t>(coordinate(random)),
+                static_cast<std::int16_t>(coordinate(random))};
   }
   return polygon;
 }
@@ -325,7 +326,8 @@ TEST(FillSweep, RandomPolygonsFillTheirInsideAndExactlyTheirOutline) {
       for (int x = 0; x < size; ++x) {
         const bool on_outline = outline.get_pixel(x, y) != 0;
         const bool expected = on_outline || inside(polygon, x, y);
-        ASSERT_EQ(fill.get_pixel(x, y), expected ? 2 : 0) << "pass " << pass << " at " << x << "," << y;
+        ASSERT_EQ(fill.get_pixel(x, y), expected ? 2 : 0)
+            << "pass " << pass << " at " << x << "," << y;
         ASSERT_EQ(both.get_pixel(x, y), on_outline ? 15 : (expected ? 2 : 0))
             << "pass " << pass << " at " << x << "," << y;
       }
@@ -344,8 +346,11 @@ TEST(FillSweep, FourTrianglesMeetingInsideARectangleCoverItWithoutGaps) {
     if (right - left < 2 || bottom - top < 2) continue;
     const int px = std::uniform_int_distribution<int>(left + 1, right - 1)(random);
     const int py = std::uniform_int_distribution<int>(top + 1, bottom - 1)(random);
-    const auto p16 = [](int x, int y) { return Point16{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}; };
-    const Point16 corners[] = {p16(left, top), p16(right, top), p16(right, bottom), p16(left, bottom)};
+    const auto p16 = [](int x, int y) {
+      return Point16{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    };
+    const Point16 corners[] = {p16(left, top), p16(right, top), p16(right, bottom),
+                               p16(left, bottom)};
     const Point16 centre = p16(px, py);
     Canvas canvas = make_canvas(width, height);
     for (int side = 0; side < 4; ++side) {

@@ -21,8 +21,9 @@ using testing::rows;
 using Pixels = std::vector<std::pair<int, int>>;
 
 Pixels sorted(Pixels pixels) {
-  std::sort(pixels.begin(), pixels.end(),
-            [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+  std::sort(pixels.begin(), pixels.end(), [](auto a, auto b) {
+    return a.second != b.second ? a.second < b.second : a.first < b.first;
+  });
   return pixels;
 }
 
@@ -99,8 +100,8 @@ Pixels reference_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::in
   const int major_size = x_major ? width : height;
   const int minor_size = x_major ? height : width;
   Pixels pixels;
-  for (std::int64_t a = std::max<std::int64_t>(a1, 0); a <= std::min<std::int64_t>(a2, major_size - 1);
-       ++a) {
+  const std::int64_t a_last = std::min<std::int64_t>(a2, major_size - 1);
+  for (std::int64_t a = std::max<std::int64_t>(a1, 0); a <= a_last; ++a) {
     std::int64_t b = b1;
     if (a2 != a1) {
       const Wide along = Wide(a - a1) * (b2 - b1);  // exact minor offset times (a2 - a1)
@@ -204,7 +205,8 @@ TEST(LineSweep, ClippedLinesMatchTheReference) {
       }
     }
     canvas.clear();
-    canvas.line(static_cast<int>(fx), static_cast<int>(fy), static_cast<int>(nx), static_cast<int>(ny));
+    canvas.line(static_cast<int>(fx), static_cast<int>(fy), static_cast<int>(nx),
+                static_cast<int>(ny));
     ASSERT_EQ(lit_pixels(canvas), reference_line(fx, fy, nx, ny, width, height))
         << fx << "," << fy << " - " << nx << "," << ny;
   }
@@ -286,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{"user_asymmetric_from_the_right", 4, 0xC001, 19, 0,
                                 "..###.............##"},
                       StyleCase{"user_pattern_zero", 4, 0, 0, 19, "...................."},
-                      StyleCase{"pattern_ignored_when_built_in", 0, 0, 0, 19, "####################"}),
+                      StyleCase{"pattern_ignored_when_built_in", 0, 0, 0, 19,
+                                "####################"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(LineStyle, PatternFollowsThePixelsOfASteepLine) {

@@ -25,7 +25,8 @@ struct Box {
 Box bounds(const Pixels& pixels) {
   Box box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (auto [x, y] : pixels) {
-    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+           std::max(box.bottom, y)};
   }
   return box;
 }
@@ -158,7 +159,9 @@ TEST(Text, OtherBytesTakeACellAndDrawNothing) {
 TEST(Text, ClippedTextShowsTheOnScreenPartOnly) {
   constexpr int margin = 40;
   const std::string text = "Clip me!";
-  for (auto [x, y] : std::vector<std::pair<int, int>>{{-20, 3}, {10, -5}, {20, 10}, {-70, -7}, {25, 1}}) {
+  const std::vector<std::pair<int, int>> places = {
+      {-20, 3}, {10, -5}, {20, 10}, {-70, -7}, {25, 1}};
+  for (auto [x, y] : places) {
     Canvas small = make_canvas(32, 12);
     small.out_text(x, y, text);
     Canvas big = make_canvas(32 + 2 * margin, 12 + 2 * margin);

@@ -1,0 +1,44 @@
+// Writing one value over a run of bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace velmora::core {
+
+// Short runs are most of what polygons write: a few overlapping stores beat
+// a call to memset for them.
+[[gnu::always_inline]] inline void fill_bytes(std::uint8_t* destination, std::size_t count,
+                                              std::uint8_t value) {
+  const std::uint64_t eight = 0x0101010101010101ull * value;
+  const std::uint64_t sixteen[2] = {eight, eight};
+  const auto store16 = [&](std::size_t at) { std::memcpy(destination + at, sixteen, 16); };
+  if (count > 64) {
+    if (count > 512) {
+      std::memset(destination, value, count);
+      return;
+    }
+    for (std::size_t i = 0; i + 16 < count; i += 16) store16(i);
+    store16(count - 16);
+  } else if (count > 32) {
+    store16(0);
+    store16(16);
+    store16(count - 32);
+    store16(count - 16);
+  } else if (count >= 16) {
+    store16(0);
+    store16(count - 16);
+  } else if (count >= 8) {
+    std::memcpy(destination, &eight, 8);
+    std::memcpy(destination + count - 8, &eight, 8);
+  } else if (count >= 4) {
+    const auto four = static_cast<std::uint32_t>(eight);
+    std::memcpy(destination, &four, 4);
+    std::memcpy(destination + count - 4, &four, 4);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) destination[i] = value;
+  }
+}
+
+}  // namespace velmora::core
