@@ -170,6 +170,16 @@ TEST(GlobeMain, AKeyWaitingBeforeTheLoopEndsItAtOnceAndStaysWaiting) {
   EXPECT_TRUE(Seeded) << "the set-up ran";
 }
 
+TEST(GlobeMain, AKeyDuringTheTitleNeitherShortensItNorLetsAPassRun) {
+  velmora::testing::reset();
+  Seeded = false;
+  velmora::testing::press_key_at(1000, 'q');
+  EXPECT_EQ(GlobeMain(), 0);
+  EXPECT_GE(velmora::testing::clock_ms(), 2500);
+  EXPECT_EQ(velmora::testing::keys_waiting(), 1);
+  EXPECT_EQ(LitPixels(), 0);
+}
+
 struct RefusalCase {
   int driver;
   const char* line;

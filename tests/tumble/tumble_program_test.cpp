@@ -140,6 +140,15 @@ TEST(TumbleMain, AKeyWaitingBeforeTheLoopEndsItBeforeAnyFrameAndIsRead) {
   EXPECT_EQ(getgraphmode(), 1);
 }
 
+TEST(TumbleMain, AKeyDuringTheTitleNeitherShortensItNorLetsAFrameRun) {
+  velmora::testing::reset();
+  velmora::testing::press_key_at(1000, 'q');
+  EXPECT_EQ(TumbleMain(), 0);
+  EXPECT_GE(velmora::testing::clock_ms(), 2500);
+  EXPECT_EQ(velmora::testing::keys_waiting(), 0);
+  EXPECT_TRUE(velmora::testing::poly_calls().empty());
+}
+
 TEST(TumbleMain, AKeyAfterSomeFramesIsRead) {
   velmora::testing::Options options;
   options.frames = 20;
