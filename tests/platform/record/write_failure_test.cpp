@@ -1,10 +1,13 @@
 // A file that cannot be written is never left half-done: no partial file
 // under the requested name, and an earlier file of that name untouched.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <random>
 
 #include "picture_files.h"
 #include "velmora/record/recorder.h"
@@ -31,6 +34,96 @@ std::string temp_path_of(const TempDir& dir, const std::string& name) {
 
 // A folder where the temporary file should go: nothing can be created there.
 void block(const std::string& path) { std::filesystem::create_directory(path); }
+
+// Writes past limit bytes fail with EFBIG, as a full disk fails with ENOSPC:
+// a real write error in the middle of a file.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit lowered = previous_;
+    lowered.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previous_signal_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previous_signal_)(int);
+};
+
+TEST(WriteFailure, GifThatOutgrowsTheDiskKeepsTheReasonAndLeavesNoFile) {
+  TempDir dir;
+  write_text(dir.file("run.gif"), "earlier");
+  std::string error;
+  auto recorder = Recorder::open(dir.file("run.gif"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  std::mt19937 noise(3);
+  std::vector<std::uint8_t> pixels(200 * 200);
+  auto colors = test_palette(16);
+  std::string failure;
+  {
+    FileSizeLimit limit(256 * 1024);
+    for (int i = 0; i < 40 && failure.empty(); ++i) {
+      for (auto& p : pixels) p = static_cast<std::uint8_t>(noise() % 16);
+      if (!recorder->frame({pixels, 200, 200, colors, 1.0}, i / 60.0, error)) failure = error;
+    }
+  }
+  EXPECT_EQ(failure, "VELMORA_RECORD: cannot write '" + dir.file("run.gif") + "': File too large");
+  std::string at_finish;
+  EXPECT_FALSE(recorder->finish(at_finish));
+  EXPECT_EQ(at_finish, failure);
+  EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"run.gif"});
+  EXPECT_EQ(file_text(dir.file("run.gif")), "earlier");
+}
+
+// The last bytes go out at finish: a failure there is reported with its own reason too.
+TEST(WriteFailure, GifThatOutgrowsTheDiskAtFinishKeepsTheReasonAndLeavesNoFile) {
+  TempDir dir;
+  std::string error;
+  auto recorder = Recorder::open(dir.file("run.gif"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  std::mt19937 noise(4);
+  std::vector<std::uint8_t> pixels(100 * 100);
+  auto colors = test_palette(16);
+  for (int i = 0; i < 3; ++i) {
+    for (auto& p : pixels) p = static_cast<std::uint8_t>(noise() % 16);
+    ASSERT_TRUE(recorder->frame({pixels, 100, 100, colors, 1.0}, i / 60.0, error)) << error;
+  }
+  auto temp_size = std::filesystem::file_size(temp_path_of(dir, "run.gif"));
+  bool finished;
+  {
+    FileSizeLimit limit(temp_size + 1);
+    finished = recorder->finish(error);
+  }
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(error, "VELMORA_RECORD: cannot write '" + dir.file("run.gif") + "': File too large");
+  EXPECT_TRUE(folder_names(dir.path()).empty());
+}
+
+TEST(WriteFailure, NumberedFrameThatOutgrowsTheDiskLeavesAnEarlierFileUntouched) {
+  TempDir dir;
+  write_text(dir.file("0000.png"), "earlier");
+  std::string error;
+  auto recorder = Recorder::open(dir.file("%04d.png"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  std::mt19937 noise(5);
+  std::vector<std::uint8_t> pixels(200 * 200);
+  for (auto& p : pixels) p = static_cast<std::uint8_t>(noise() % 16);
+  bool written;
+  {
+    FileSizeLimit limit(4 * 1024);
+    written = recorder->frame({pixels, 200, 200, test_palette(16), 1.0}, 0, error);
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, "VELMORA_RECORD: cannot write '" + dir.file("0000.png") + "': File too large");
+  EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"0000.png"});
+  EXPECT_EQ(file_text(dir.file("0000.png")), "earlier");
+}
 
 TEST(WriteFailure, NumberedFrameInARemovedFolderIsReportedAndLaterFramesStillWritten) {
   TempDir dir;
