@@ -183,5 +183,12 @@ TEST(Text, FarAwayTextDrawsNothing) {
   }
 }
 
+TEST(Text, WidthIsEightPixelsACharacterAndHeightEight) {
+  EXPECT_EQ(Canvas::text_width(""), 0);
+  EXPECT_EQ(Canvas::text_width("Velmora"), 56);
+  EXPECT_EQ(Canvas::text_width("by Orrelby"), 80);
+  EXPECT_EQ(Canvas::text_height(), 8);
+}
+
 }  // namespace
 }  // namespace velmora::core

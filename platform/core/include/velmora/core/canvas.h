@@ -2,6 +2,7 @@
 // All coordinates are clipped to the screen; any int is safe to pass.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -96,10 +97,16 @@ class Canvas {
   void set_fill_pattern(const std::array<std::uint8_t, 8>& rows, int color);
   // The 8x8 font, honouring the text justification.
   void out_text(int x, int y, std::string_view text);
-  static int text_width(std::string_view text) { return 8 * static_cast<int>(text.size()); }
+  // 8 pixels a character, capped below INT_MAX for absurd lengths.
+  static int text_width(std::string_view text) {
+    const auto cells = std::min(text.size(), static_cast<std::size_t>(max_text_cells));
+    return 8 * static_cast<int>(cells);
+  }
   static int text_height() { return 8; }
 
  private:
+  static constexpr int max_text_cells = 0x7FFFFFFF / 8;
+
   std::size_t index_of(int x, int y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(mode_.width) +
            static_cast<std::size_t>(x);
