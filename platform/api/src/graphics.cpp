@@ -98,8 +98,11 @@ void open_graphics(Number* driver, Number* mode) {
   if (mode != nullptr) *mode = static_cast<Number>(m);
 }
 
+enum class Polygon { outline, filled };
+
 template <typename Coordinate>
-void poly(bool filled, int n, const Coordinate* xy) {
+void poly(Polygon kind, int n, const Coordinate* xy) {
+  const bool filled = kind == Polygon::filled;
   core::Canvas& canvas = canvas_for(filled ? "fillpoly" : "drawpoly");
   State& s = state();
   if (n <= 0 || xy == nullptr) return;
@@ -224,10 +227,13 @@ void setfillpattern(const char* pattern, int color) {
 
 void line(int x1, int y1, int x2, int y2) { canvas_for("line").line(x1, y1, x2, y2); }
 
-void drawpoly(int n, const std::int16_t* points) { velmora::platform::poly(false, n, points); }
-void drawpoly(int n, const int* points) { velmora::platform::poly(false, n, points); }
-void fillpoly(int n, const std::int16_t* points) { velmora::platform::poly(true, n, points); }
-void fillpoly(int n, const int* points) { velmora::platform::poly(true, n, points); }
+using velmora::platform::Polygon;
+using velmora::platform::poly;
+
+void drawpoly(int n, const std::int16_t* points) { poly(Polygon::outline, n, points); }
+void drawpoly(int n, const int* points) { poly(Polygon::outline, n, points); }
+void fillpoly(int n, const std::int16_t* points) { poly(Polygon::filled, n, points); }
+void fillpoly(int n, const int* points) { poly(Polygon::filled, n, points); }
 
 void settextjustify(int horizontal, int vertical) {
   auto& settings = canvas_for("settextjustify").settings();

@@ -47,9 +47,8 @@ TEST(Settings, DefaultsWhenNothingIsSet) {
 }
 
 TEST(Settings, EveryAdapterNameGivesItsDriver) {
-  const std::pair<const char*, int> cases[] = {{"cga", 1},  {"ega", 3}, {"ibm8514", 6},
-                                               {"herc", 7}, {"att", 8}, {"vga", 9},
-                                               {"pc3270", 10}, {"none", 0}};
+  const std::pair<const char*, int> cases[] = {{"cga", 1}, {"ega", 3}, {"ibm8514", 6}, {"herc", 7},
+                                               {"att", 8}, {"vga", 9}, {"pc3270", 10}, {"none", 0}};
   for (const auto& [name, driver] : cases) {
     EXPECT_EQ(accepted({{"VELMORA_ADAPTER", name}}).adapter, driver) << name;
   }
@@ -76,38 +75,48 @@ TEST(Settings, GoodValuesAreTaken) {
   EXPECT_EQ(accepted({{"VELMORA_SEED", "0"}}).seed, 0);
 }
 
-struct BadValue {
-  const char* name;
-  const char* value;
-  const char* message;
+// What each refusal says is accepted.
+const std::map<std::string, std::string> accepted_values = {
+    {"VELMORA_ADAPTER", "cga, ega, ibm8514, herc, att, vga, pc3270 or none"},
+    {"VELMORA_FPS", "a whole number of frames a second, 0 or more (0: never wait)"},
+    {"VELMORA_FRAMES", "a whole number of frames to show, 0 or more"},
+    {"VELMORA_SEED", "a whole number of seconds, 0 or more"},
+    {"VELMORA_SCALE",
+     "a whole number of window pixels per screen pixel from 1 to 16 (0: the largest that fits)"},
+    {"VELMORA_FULLSCREEN", "0 (a window) or 1 (the whole screen)"},
+    {"VELMORA_ASPECT", "1 (pixels in the shape they had on their monitor) or 0 (square pixels)"},
 };
 
 TEST(Settings, BadValuesAreRefusedWithTheSettingTheValueAndWhatIsAccepted) {
-  const BadValue cases[] = {
-      {"VELMORA_ADAPTER", "svga",
-       "VELMORA_ADAPTER: 'svga' is not accepted; give cga, ega, ibm8514, herc, att, vga, pc3270 or none"},
-      {"VELMORA_ADAPTER", "", "VELMORA_ADAPTER: '' is not accepted; give cga, ega, ibm8514, herc, att, vga, pc3270 or none"},
-      {"VELMORA_FPS", "abc", "VELMORA_FPS: 'abc' is not accepted; give a whole number of frames a second, 0 or more (0: never wait)"},
-      {"VELMORA_FPS", "-1", "VELMORA_FPS: '-1' is not accepted; give a whole number of frames a second, 0 or more (0: never wait)"},
-      {"VELMORA_FPS", "60fps", "VELMORA_FPS: '60fps' is not accepted; give a whole number of frames a second, 0 or more (0: never wait)"},
-      {"VELMORA_FPS", " 60", "VELMORA_FPS: ' 60' is not accepted; give a whole number of frames a second, 0 or more (0: never wait)"},
-      {"VELMORA_FPS", "+60", "VELMORA_FPS: '+60' is not accepted; give a whole number of frames a second, 0 or more (0: never wait)"},
-      {"VELMORA_FPS", "2147483648", "VELMORA_FPS: '2147483648' is not accepted; give a whole number of frames a second, 0 or more (0: never wait)"},
-      {"VELMORA_FPS", "", "VELMORA_FPS: '' is not accepted; give a whole number of frames a second, 0 or more (0: never wait)"},
-      {"VELMORA_FRAMES", "1.5", "VELMORA_FRAMES: '1.5' is not accepted; give a whole number of frames to show, 0 or more"},
-      {"VELMORA_FRAMES", "99999999999999999999", "VELMORA_FRAMES: '99999999999999999999' is not accepted; give a whole number of frames to show, 0 or more"},
-      {"VELMORA_SEED", "-5", "VELMORA_SEED: '-5' is not accepted; give a whole number of seconds, 0 or more"},
-      {"VELMORA_SEED", "0x10", "VELMORA_SEED: '0x10' is not accepted; give a whole number of seconds, 0 or more"},
-      {"VELMORA_SCALE", "17", "VELMORA_SCALE: '17' is not accepted; give a whole number of window pixels per screen pixel from 1 to 16 (0: the largest that fits)"},
-      {"VELMORA_SCALE", "x2", "VELMORA_SCALE: 'x2' is not accepted; give a whole number of window pixels per screen pixel from 1 to 16 (0: the largest that fits)"},
-      {"VELMORA_FULLSCREEN", "yes", "VELMORA_FULLSCREEN: 'yes' is not accepted; give 0 (a window) or 1 (the whole screen)"},
-      {"VELMORA_FULLSCREEN", "2", "VELMORA_FULLSCREEN: '2' is not accepted; give 0 (a window) or 1 (the whole screen)"},
-      {"VELMORA_ASPECT", "true", "VELMORA_ASPECT: 'true' is not accepted; give 1 (pixels in the shape they had on their monitor) or 0 (square pixels)"},
+  const std::pair<const char*, const char*> cases[] = {
+      {"VELMORA_ADAPTER", "svga"},
+      {"VELMORA_ADAPTER", ""},
+      {"VELMORA_ADAPTER", "VGA"},
+      {"VELMORA_FPS", "abc"},
+      {"VELMORA_FPS", "-1"},
+      {"VELMORA_FPS", "60fps"},
+      {"VELMORA_FPS", " 60"},
+      {"VELMORA_FPS", "+60"},
+      {"VELMORA_FPS", "2147483648"},
+      {"VELMORA_FPS", ""},
+      {"VELMORA_FRAMES", "1.5"},
+      {"VELMORA_FRAMES", "-1"},
+      {"VELMORA_FRAMES", "99999999999999999999"},
+      {"VELMORA_SEED", "-5"},
+      {"VELMORA_SEED", "0x10"},
+      {"VELMORA_SCALE", "17"},
+      {"VELMORA_SCALE", "x2"},
+      {"VELMORA_FULLSCREEN", "yes"},
+      {"VELMORA_FULLSCREEN", "2"},
+      {"VELMORA_ASPECT", "true"},
+      {"VELMORA_ASPECT", "01"},
   };
-  for (const BadValue& c : cases) {
-    auto result = parse({{c.name, c.value}});
-    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.name << "=" << c.value;
-    EXPECT_EQ(std::get<std::string>(result), c.message);
+  for (const auto& [name, value] : cases) {
+    auto result = parse({{name, value}});
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << name << "=" << value;
+    EXPECT_EQ(
+        std::get<std::string>(result),
+        std::string(name) + ": '" + value + "' is not accepted; give " + accepted_values.at(name));
   }
 }
 
@@ -129,10 +138,11 @@ TEST(Settings, AnUnknownVideoNameIsRefusedWithTheBackendsOfThisBuild) {
 TEST(Settings, EveryBadValueIsReportedOnItsOwnLine) {
   auto result = parse({{"VELMORA_FPS", "fast"}, {"VELMORA_ASPECT", "1"}, {"VELMORA_SEED", "now"}});
   ASSERT_TRUE(std::holds_alternative<std::string>(result));
-  EXPECT_EQ(std::get<std::string>(result),
-            "VELMORA_FPS: 'fast' is not accepted; give a whole number of frames a second, 0 or more "
-            "(0: never wait)\n"
-            "VELMORA_SEED: 'now' is not accepted; give a whole number of seconds, 0 or more");
+  EXPECT_EQ(
+      std::get<std::string>(result),
+      "VELMORA_FPS: 'fast' is not accepted; give a whole number of frames a second, 0 or more "
+      "(0: never wait)\n"
+      "VELMORA_SEED: 'now' is not accepted; give a whole number of seconds, 0 or more");
 }
 
 TEST(Settings, TheRecordNameIsLeftToTheRecorder) {

@@ -46,12 +46,13 @@ extern const DriverImage Herc_driver;
 extern const DriverImage ATT_driver;
 extern const DriverImage PC3270_driver;
 
-// Makes a built-in driver usable by initgraph. Returns its driver number,
-// or grInvalidDriver for an image that is not a driver.
+// Makes a built-in driver usable by initgraph. Returns its driver number
+// (VGA for EGAVGA_driver), or grInvalidDriver for an image that is not a driver.
 int registerbgidriver(const void* image);
 
 // Opens graphics. With *driver == DETECT the adapter is detected and its
 // highest-resolution mode chosen; driver and mode are written back.
+// On failure graphresult() and *driver give the (negative) error code.
 // The path is accepted and ignored: there are no driver files.
 void initgraph(int* driver, int* mode, const char* path);
 void initgraph(std::int16_t* driver, std::int16_t* mode, const char* path);
