@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
+#include "real_checks.h"
 #include "solids/kit_heap.h"
 #include "solids/vector_operations.h"
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
 
+using velmora::solids::divided;
 using velmora::solids::give_back_array;
 using velmora::solids::take;
 using velmora::solids::take_array;
@@ -23,7 +25,7 @@ bool FacesViewer(const Matrix4& T, const VertexNode* first) {
   Difference(V1, V2, D1);
   Difference(V2, V3, D2);
   CrossProduct(D1, D2, N);
-  return velmora::RealDivide(N.Z, N.W) < 0.0;
+  return divided(N.Z, N.W) < 0.0;
 }
 
 struct ScreenCentre {
@@ -35,8 +37,8 @@ struct ScreenCentre {
 void Project(const Matrix4& T, const Vector4& V, ScreenCentre centre, std::int16_t* point) {
   Vector4 Q;
   TransformVector(T, V, Q);
-  const std::int64_t x = velmora::RoundReal(velmora::RealDivide(Q.X, Q.W));
-  const std::int64_t y = velmora::RoundReal(velmora::RealDivide(Q.Y, Q.W));
+  const std::int64_t x = velmora::RoundReal(divided(Q.X, Q.W));
+  const std::int64_t y = velmora::RoundReal(divided(Q.Y, Q.W));
   point[0] = velmora::CheckInt16(x + centre.x);
   point[1] = velmora::CheckInt16(centre.y - y);
 }
@@ -89,6 +91,6 @@ void Polygon3D::CopyTo(Polygon3D& Dest) const {
   Dest.Init(Matrix, Color);
   for (const VertexNode* V = source; V != nullptr; V = V->Next) {
     const Vector4& P = V->Point.Coordinates;
-    Dest.AddVertex(velmora::RealDivide(P.X, P.W), velmora::RealDivide(P.Y, P.W));
+    Dest.AddVertex(divided(P.X, P.W), divided(P.Y, P.W));
   }
 }

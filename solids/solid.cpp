@@ -1,9 +1,11 @@
 #include "solids/solid.h"
 
+#include "real_checks.h"
 #include "solids/kit_heap.h"
 #include "solids/vector_operations.h"
 #include "velmora/runtime.h"
 
+using velmora::solids::divided;
 using velmora::solids::give_back;
 using velmora::solids::take;
 
@@ -29,7 +31,7 @@ void Solid::Draw(const Matrix4& M, bool Filled, bool HideBack) const {
     P->Part->GetMatrix(Q);
     MultiplyMatrix(L, Q, Q);
     // The depth of the part's origin, after the division by W.
-    InsertByKey(depths, P->Part, velmora::RealDivide(Q[3][4], Q[4][4]));
+    InsertByKey(depths, P->Part, divided(Q[3][4], Q[4][4]));
   }
 
   while (depths != nullptr) {

@@ -89,6 +89,7 @@ class PolygonDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     velmora::testing::reset();
+    registerbgidriver(&EGAVGA_driver);
     int driver = DETECT, mode = 0;
     initgraph(&driver, &mode, "");
     ASSERT_EQ(getmaxx(), 639);

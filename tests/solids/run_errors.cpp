@@ -10,6 +10,7 @@
 namespace {
 
 void OpenScreen() {
+  registerbgidriver(&EGAVGA_driver);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
 }

@@ -1,0 +1,3 @@
+#include "lattice/lattice_program.h"
+
+int main() { return LatticeMain(); }

@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "velmora/test_support/process.h"
+#include "velmora/test_support/program_path.h"
+
+namespace {
+
+using velmora::test_support::built_path;
+using velmora::test_support::ProcessOptions;
+using velmora::test_support::run_process;
+
+TEST(LatticeSoak, HeapStaysLevelOverOneHundredThousandPasses) {
+  ProcessOptions options;
+  options.args = {"100000"};
+  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
+  options.timeout = std::chrono::minutes(10);
+  const auto result = run_process(built_path("tests/lattice/lattice_soak"), options);
+  EXPECT_EQ(result.exit_status, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("passes 100000\n"), std::string::npos) << result.out;
+}
+
+}  // namespace
