@@ -264,6 +264,18 @@ TEST(FillPattern, EmptyStyleFillsWithZero) {
                                    "33333"}));
 }
 
+TEST(FillPattern, StyleOutOfRangeInTheSettingsFillsSolidly) {
+  Canvas canvas = make_canvas(4, 3);
+  canvas.set_line_style(4, 0, 1);
+  canvas.settings().fill_style = 99;
+  canvas.settings().fill_color = 6;
+  const Point16 box[] = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
+  canvas.fill_poly(box);
+  EXPECT_EQ(picture(canvas), rows({"6666",
+                                   "6666",
+                                   "6666"}));
+}
+
 TEST(FillPattern, BuiltInPatternsAreDistinctMixesOfSetAndClearPixels) {
   std::set<std::string> seen;
   const Point16 cell[] = {{0, 0}, {7, 0}, {7, 7}, {0, 7}};
