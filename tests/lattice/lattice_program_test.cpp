@@ -68,6 +68,7 @@ struct TitleCase {
   int width, height;
   int title_y, credit_y;
 };
+void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.adapter; }
 
 class LatticeTitle : public ::testing::TestWithParam<TitleCase> {};
 
@@ -131,6 +132,7 @@ struct EndCase {
   bool key_at_start;  // a key already waiting when the program starts
   bool passes_drawn;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class LatticeEnd : public ::testing::TestWithParam<EndCase> {};
 

@@ -73,6 +73,7 @@ struct FaceCase {
   Vector4 outward;  // where its drawn side points
   std::uint16_t color;
 };
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << "face " << c.face; }
 
 class LatticeFaces : public LatticeScene, public ::testing::WithParamInterface<FaceCase> {};
 
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Sides, LatticeFaces,
                                            FaceCase{3, {0, 0, -30, 1}, {0, 0, -1, 0}, 1},
                                            FaceCase{4, {0, 30, 0, 1}, {0, 1, 0, 0}, 8},
                                            FaceCase{5, {30, 0, 0, 1}, {1, 0, 0, 0}, 7},
-                                           FaceCase{6, {-30, 0, 0, 1}, {-1, 0, 0, 0}, 5}));
+                                           FaceCase{6, {-30, 0, 0, 1}, {-1, 0, 0, 0}, 5}),
+                         [](const auto& p) { return "face" + std::to_string(p.param.face); });
 
 TEST_F(LatticeScene, FaceVerticesRunClockwiseFromTheTopRight) {
   std::vector<Vector4> vertices;
@@ -130,6 +132,7 @@ struct TurnCase {
   Vector4 from;
   Vector4 to;
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 // The angles are quotients of 3.14159, not of pi: off by about 1e-7.
 const double AZ = 3.14159 / 32, AY = 3.14159 / 16, AX = 3.14159 / 96;

@@ -123,6 +123,7 @@ struct RoundingCase {
   double x, y;
   std::int16_t screen_x, screen_y;
 };
+void PrintTo(const RoundingCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
 
 class PolygonRounding : public PolygonDraw, public ::testing::WithParamInterface<RoundingCase> {};
 
@@ -146,6 +147,7 @@ struct BackFaceCase {
   bool hide_back;
   bool drawn;
 };
+void PrintTo(const BackFaceCase& c, std::ostream* os) { *os << c.name; }
 
 class PolygonBackFace : public PolygonDraw, public ::testing::WithParamInterface<BackFaceCase> {};
 

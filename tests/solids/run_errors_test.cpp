@@ -15,6 +15,7 @@ struct ErrorCase {
   const char* trigger;
   int code;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.trigger; }
 
 class KitRunError : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -55,6 +55,7 @@ struct TransformCase {
   Vector4 P;
   Vector4 expected;
 };
+void PrintTo(const TransformCase& c, std::ostream* os) { *os << c.name; }
 
 class TransformVectorCases : public ::testing::TestWithParam<TransformCase> {};
 
@@ -122,6 +123,7 @@ struct PairCase {
   Vector4 B;
   Vector4 expected;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 class DifferenceCases : public ::testing::TestWithParam<PairCase> {};
 
