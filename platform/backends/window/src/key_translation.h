@@ -21,7 +21,9 @@ enum class KeyAction {
 struct KeyPress {
   KeyAction action;
   core::Key key;  // for KeyAction::key
-  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+  friend bool operator==(const KeyPress& a, const KeyPress& b) {
+    return a.action == b.action && a.key.ascii == b.key.ascii && a.key.code == b.key.code;
+  }
 };
 
 // The meaning of a press of sym with the modifiers mod, with the codes getch

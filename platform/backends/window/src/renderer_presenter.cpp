@@ -36,6 +36,17 @@ bool on_gpu(const SDL_RendererInfo& info) {
 
 }  // namespace
 
+bool gpu_renderer_available() {
+  static const bool available = [] {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!probe) return false;
+    bool gpu = RendererPresenter::create(probe, RendererChoice::hardware) != nullptr;
+    SDL_DestroyWindow(probe);
+    return gpu;
+  }();
+  return available;
+}
+
 std::unique_ptr<RendererPresenter> RendererPresenter::create(SDL_Window* window,
                                                              RendererChoice choice) {
   Uint32 flags = choice == RendererChoice::hardware ? SDL_RENDERER_ACCELERATED : 0;

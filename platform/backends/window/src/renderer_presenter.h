@@ -16,6 +16,10 @@ enum class RendererChoice {
   any,       // whatever SDL offers (SDL_RENDER_DRIVER names one)
 };
 
+// Whether SDL has a renderer on a real GPU here, found out once with a
+// hidden window of its own (so the program's window is never made anew).
+bool gpu_renderer_available();
+
 class RendererPresenter final : public Presenter {
  public:
   // nullptr when no renderer of that kind can be made for the window.

@@ -37,8 +37,29 @@ void close_at_exit() {
   SDL_Quit();
 }
 
+bool set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// SDL falls back on drivers that show nothing (offscreen, dummy) when no
+// display is there; those only when SDL_VIDEODRIVER asks for them. Wayland
+// only where it can be, so that its library does not complain otherwise.
+void choose_video_drivers() {
+  if (set("SDL_VIDEODRIVER")) return;
+  bool wayland = set("WAYLAND_DISPLAY") || set("XDG_RUNTIME_DIR");
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+}
+
+std::string no_display_reason() {
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  return SDL_GetError();
+}
+
 bool start_video() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  choose_video_drivers();
   // Our scaler writes the window's own pixels; SDL must not put a renderer
   // behind them. Signals stay the platform's.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -51,14 +72,22 @@ bool start_video() {
   return true;
 }
 
-// A renderer on a real GPU; else our scaler on the window's framebuffer;
-// else any renderer at all. SDL_RENDER_DRIVER asks for a renderer by name.
-std::unique_ptr<Presenter> choose_presenter(SDL_Window* window) {
+enum class Path { gpu, surface, asked_renderer };
+
+// A renderer on a real GPU; else our scaler on the window's framebuffer.
+// SDL_RENDER_DRIVER asks for a renderer by name.
+Path choose_path() {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (asked && *asked) return RendererPresenter::create(window, RendererChoice::any);
-  if (auto gpu = RendererPresenter::create(window, RendererChoice::hardware)) return gpu;
-  if (auto surface = SurfacePresenter::create(window)) return surface;
-  return RendererPresenter::create(window, RendererChoice::any);
+  if (asked && *asked) return Path::asked_renderer;
+  return gpu_renderer_available() ? Path::gpu : Path::surface;
+}
+
+std::unique_ptr<Presenter> make_presenter(SDL_Window* window, Path path) {
+  std::unique_ptr<Presenter> presenter;
+  if (path == Path::gpu) presenter = RendererPresenter::create(window, RendererChoice::hardware);
+  if (!presenter && path != Path::asked_renderer) presenter = SurfacePresenter::create(window);
+  if (!presenter) presenter = RendererPresenter::create(window, RendererChoice::any);
+  return presenter;
 }
 
 bool shown(SDL_Window* window) {
@@ -74,7 +103,11 @@ WindowBackend::WindowBackend() = default;
 WindowBackend::~WindowBackend() { close(); }
 
 OpenStatus WindowBackend::open(const SurfaceRequest& request) {
-  if (!start_video()) return OpenStatus::no_display;
+  open_failure_.clear();
+  if (!start_video()) {
+    open_failure_ = no_display_reason();
+    return OpenStatus::no_display;
+  }
   Size shape = picture_shape({request.width, request.height}, request.pixel_aspect,
                              request.correct_aspect ? Aspect::monitor : Aspect::square);
   request_ = request;
@@ -83,6 +116,7 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
   if (!window_) {
     shape_ = shape;
     if (!create_window()) {
+      open_failure_ = SDL_GetError();
       close();
       return OpenStatus::no_display;
     }
@@ -100,6 +134,7 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
   }
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
+  hidden_ = false;
   take_refresh_rate();
   open_backend = this;
   return OpenStatus::ok;
@@ -109,14 +144,16 @@ bool WindowBackend::create_window() {
   SDL_Rect desktop{};
   if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
   Size size = window_size(shape_, {desktop.w, desktop.h}, request_.scale);
+  Path path = choose_path();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (path == Path::gpu) flags |= SDL_WINDOW_OPENGL;
   if (request_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(request_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.width, size.height, flags);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, std::min(size.width, 160), std::min(size.height, 120));
   if (request_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-  presenter_ = choose_presenter(window_);
+  presenter_ = make_presenter(window_, path);
   watch_window(window_);
   return presenter_ != nullptr;
 }
@@ -171,7 +208,8 @@ void WindowBackend::wait_until(double t, KeySink& keys) {
 }
 
 void WindowBackend::hide() {
-  if (window_) SDL_HideWindow(window_);
+  if (window_ && !lost_) SDL_HideWindow(window_);
+  hidden_ = true;
   latest_.reset();
   pending_ = false;
 }

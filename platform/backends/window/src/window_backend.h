@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "presenter.h"
 #include "show_throttle.h"
@@ -30,6 +31,9 @@ class WindowBackend final : public Backend {
   void wait_until(double t, KeySink& keys) override;
   void hide() override;
   void close() override;
+  std::string open_failure() const override { return open_failure_; }
+  // Keys come while the window is there and not hidden for text mode.
+  bool keys_can_arrive() const override { return window_ && !lost_ && !hidden_; }
 
   // For tests and benchmarks: frames really drawn, the clock when the last
   // one was, and how frames reach the window ("" before open).
@@ -64,6 +68,8 @@ class WindowBackend final : public Backend {
   bool closed_ = false;    // the user closed the window; told by the next poll
   bool paused_ = false;
   bool lost_ = false;      // destroyed by another client: never touched again
+  bool hidden_ = false;    // text mode
+  std::string open_failure_;
   TextInput text_ = TextInput::swallow;
   ShowThrottle throttle_{1.0 / 60};
   long frames_drawn_ = 0;

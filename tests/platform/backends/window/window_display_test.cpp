@@ -148,6 +148,7 @@ TEST_F(WindowTest, TheWindowShowsTheFrameThatWasRecorded) {
     ProcessResult result = ended(running);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out, "key 97\n");
+    while (window_exists(display(), probe_title)) std::this_thread::sleep_for(20ms);
     std::string error;
     auto frame = test_support::read_png(dir.file("shown.png"), &error);
     ASSERT_TRUE(frame) << error;
@@ -164,7 +165,6 @@ TEST_F(WindowTest, KeysArriveAsGetchGivesThem) {
       {"Home", "key 0 71"},    {"Next", "key 0 81"},   {"Delete", "key 0 83"},
       {"alt+x", "key 0 45"},   {"shift b", "key 98"},  // Shift alone is no key
   };
-  // All at once: each probe has its own window, told apart by the order found.
   for (const auto& [keys, expected] : cases) {
     SCOPED_TRACE(keys);
     auto running = start(WINDOW_PROBE);

@@ -1,6 +1,7 @@
 // A small program on the classic API for the window tests: draws a fixed
 // picture, waits for a key and prints what getch gave.
 #include <cstdio>
+#include <initializer_list>
 
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"

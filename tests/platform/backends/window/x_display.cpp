@@ -129,7 +129,8 @@ std::optional<unsigned long> find_window(const std::string& display, const std::
                                          std::chrono::milliseconds timeout) {
   const auto give_up = std::chrono::steady_clock::now() + timeout;
   do {
-    if (auto out = xdotool(display, {"search", "--name", "^" + title + "$"}); out && !out->empty())
+    if (auto out = xdotool(display, {"search", "--onlyvisible", "--name", "^" + title + "$"});
+        out && !out->empty())
       return std::stoul(*out);
     std::this_thread::sleep_for(50ms);
   } while (std::chrono::steady_clock::now() < give_up);
@@ -141,8 +142,69 @@ bool window_exists(const std::string& display, const std::string& title) {
   return out && !out->empty();
 }
 
+namespace {
+
+// One synthetic key event, as a client (xdotool key --window) sends it: it
+// reaches the window whatever has the focus and leaves no key held in the
+// server, whatever the program does in between.
+void send_key_event(Display* x, unsigned long window, unsigned keycode, unsigned state, bool press) {
+  XEvent event{};
+  event.xkey.type = press ? KeyPress : KeyRelease;
+  event.xkey.display = x;
+  event.xkey.window = window;
+  event.xkey.root = DefaultRootWindow(x);
+  event.xkey.subwindow = None;
+  event.xkey.time = CurrentTime;
+  event.xkey.same_screen = True;
+  event.xkey.keycode = keycode;
+  event.xkey.state = state;
+  XSendEvent(x, window, True, press ? KeyPressMask : KeyReleaseMask, &event);
+}
+
+struct Modifier {
+  const char* name;
+  const char* keysym;
+  unsigned mask;
+};
+constexpr Modifier modifiers[] = {
+    {"shift", "Shift_L", ShiftMask}, {"ctrl", "Control_L", ControlMask}, {"alt", "Alt_L", Mod1Mask}};
+
+}  // namespace
+
 bool send_key(const std::string& display, unsigned long window, const std::string& keys) {
-  return xdotool(display, {"key", "--window", std::to_string(window), keys}).has_value();
+  Connection x(display);
+  if (!x.get()) return false;
+  std::stringstream words(keys);
+  for (std::string combination; words >> combination;) {
+    std::vector<std::string> parts;
+    std::stringstream pieces(combination);
+    for (std::string part; std::getline(pieces, part, '+');) parts.push_back(part);
+    unsigned state = 0;
+    std::vector<unsigned> held;
+    bool sent = false;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const Modifier* modifier = nullptr;
+      for (const Modifier& m : modifiers)
+        if (parts[i] == m.name) modifier = &m;
+      const char* name = modifier ? modifier->keysym : parts[i].c_str();
+      KeySym keysym = XStringToKeysym(name);
+      unsigned keycode = keysym == NoSymbol ? 0 : XKeysymToKeycode(x.get(), keysym);
+      if (keycode == 0) return false;
+      send_key_event(x.get(), window, keycode, state, true);
+      if (modifier && i + 1 < parts.size()) {
+        state |= modifier->mask;
+        held.push_back(keycode);
+        continue;
+      }
+      send_key_event(x.get(), window, keycode, state, false);
+      sent = true;
+    }
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+      send_key_event(x.get(), window, *it, state, false);
+    if (!sent) return false;
+  }
+  XSync(x.get(), False);
+  return true;
 }
 
 bool destroy_window(const std::string& display, unsigned long window) {

@@ -33,13 +33,15 @@ class XServer {
 // The full path of a tool on PATH, or empty.
 std::string find_tool(const std::string& name);
 
-// The first window whose title is exactly title, waiting up to timeout.
+// The first shown window whose title is exactly title, waiting up to timeout.
 std::optional<unsigned long> find_window(const std::string& display, const std::string& title,
                                          std::chrono::milliseconds timeout);
 // True while a window with that title exists.
 bool window_exists(const std::string& display, const std::string& title);
 
-// xdotool key --window: keys such as "a", "F1", "alt+Return", "Print".
+// Keys as xdotool key --window sends them: "a", "F1", "alt+Return", "Print";
+// a blank between keys sends one after the other, "shift" alone is a press
+// of Shift.
 bool send_key(const std::string& display, unsigned long window, const std::string& keys);
 // xdotool windowclose: the window is destroyed under the program.
 bool destroy_window(const std::string& display, unsigned long window);
