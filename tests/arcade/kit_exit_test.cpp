@@ -85,6 +85,69 @@ TEST(KitExit, ShipRefusesToBecomeAnything) {
             "   call to RocketShip::Become() was made\n");
 }
 
+TEST(KitExit, RefusedRegistrationEndsWithStatusOne) {
+  const ProcessResult result = run_probe({"refuse", std::to_string(IBM8514)});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_EQ(result.err,
+            "Raster_Display::Open_Graphics()\n"
+            "  Error registering BGI drivers\n"
+            "Raster_Display::Raster_Display()\n"
+            "Could not open graphics display\n");
+}
+
+struct OutOfMemoryCase {
+  const char* what;
+  int failing;  // which allocation without exceptions fails
+  int status;
+  const char* err;
+  const char* out;  // expected standard output; null: not checked
+};
+
+// Allocations in order. A rock or a shot: its empty list, then one Point per
+// corner, then one list node per corner. A ship of one direction: the nine
+// of its own angle-0 hull, its hull array, its flame array, the hull object
+// and its nine, the flame object and its nine, then x_vel and y_vel.
+TEST(KitExit, RunningOutOfMemoryIsReported) {
+  const OutOfMemoryCase cases[] = {
+      {"shape", 1, 255, "Vector_Shape::Vector_Shape()\n      Out of memory error\n", ""},
+      {"big-rock", 1, 255, "Vector_Shape::Vector_Shape()\n      Out of memory error\n", ""},
+      {"big-rock", 2, 255, "Big_Rock::Big_Rock()\n          Out of memory error (new Point)\n", ""},
+      {"big-rock", 9, 255, "Big_Rock::Big_Rock()\n          Out of memory error (new Point)\n", ""},
+      // A point the list refuses still counts; the outline closes what it has.
+      {"big-rock", 10, 0, "Error creating Big_Rock\n",
+       "Vector_Shape: Name = BIG_Rock, num_points = 8\n"
+       "              Color = 9, radius = 20\n"
+       "lines 7\n"},
+      {"shot", 5, 255, "Shot::Shot()\n          Out of memory error (new Point)\n", ""},
+      {"shot", 9, 0, "Error creating Shot\n",
+       "Vector_Shape: Name = Shot, num_points = 4\n              Color = 3, radius = 1\n"},
+      {"rocket", 2, 255, "Rocket::Rocket()\n          Out of memory error (new Point)\n", ""},
+      {"rocket", 7, 0, "Error creating Rocket\n",
+       "Vector_Shape: Name = Rocket, num_points = 4\n              Color = 15, radius = 10\n"},
+      {"ship", 10, 255, "RocketShip::RocketShip()\n    Out of memory error (new Rocket*).\n", ""},
+      {"ship", 11, 255, "RocketShip::RocketShip()\n    Out of memory error (new Flame*).\n", ""},
+      {"ship", 12, 255, "RocketShip::RocketShip()\n    Out of memory error (new Rocket).\n", ""},
+      {"ship", 22, 255, "RocketShip::RocketShip()\n    Out of memory error (new Flame).\n", ""},
+      {"ship", 32, 255, "RocketShip::RocketShip()\n    Out of memory error (new x_vel).\n", ""},
+      {"ship", 33, 255, "RocketShip::RocketShip()\n    Out of memory error (new y_vel).\n", ""},
+      {"ship", 14, 255, "Rocket::Rocket()\n          Out of memory error (new Point)\n", ""},
+      {"ship", 30, 0, "Error creating Rocket_Flame\n", nullptr},
+      {"list-add", 1, 0, "", "added 0 1, first 2\n"},
+      {"list-copy", 4, 0, "", "copied 0:\n"},
+      {"list-copy", 5, 0, "", "copied 0: 1\n"},
+      {"list-copy", 99, 0, "", "copied 1: 1 2 3\n"},
+  };
+  for (const OutOfMemoryCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.what << " failing at " << c.failing);
+    const ProcessResult result = run_probe({"fail", std::to_string(c.failing), c.what});
+    EXPECT_EQ(result.exit_status, c.status);
+    EXPECT_EQ(result.err, c.err);
+    if (c.out != nullptr) {
+      EXPECT_EQ(result.out, c.out);
+    }
+  }
+}
+
 TEST(KitExit, ShipWithOneDirectionIsBuilt) {
   const ProcessResult result = run_probe({"ship", "1"});
   EXPECT_EQ(result.exit_status, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include <velmora/runtime.h>
@@ -7,6 +8,7 @@
 
 #include "field_fixture.h"
 #include "rock_field.h"
+#include "startup.h"
 
 namespace {
 
@@ -92,6 +94,30 @@ TEST_F(FieldSetup, KeyWaitingAfterSetUpEndsBeforeTheFirstPass) {
     EXPECT_EQ(places[i], std::make_pair(rocks[i].sprite->X(), rocks[i].sprite->Y()));
   }
   EXPECT_EQ(velmora::testing::keys_waiting(), 1);
+}
+
+// The program's steps in-process with a frame limit of 0: the title frame,
+// then the first key test ends the run before any pass, and the key that
+// ended it is still waiting after the display is gone.
+TEST(RockfieldRun, EndsOnTheFrameLimitWithTheKeyStillWaiting) {
+  velmora::testing::Options options;
+  options.frames = 0;
+  velmora::testing::reset(options);
+  disp = new Wrap_Raster_Display(nullptr, 0, 0);
+  ShowTitleScreen();
+  EXPECT_EQ(velmora::testing::frames_shown(), 1);
+  velmora::srand(static_cast<std::uint16_t>(velmora::time(nullptr)));
+  if (Bigs == nullptr) create_rock_shapes();
+  rocks_created = rocks_destroyed = 0;
+  create_starting_rocks();
+  run_rock_field();
+  EXPECT_EQ(num_total, 14);
+  remove_all_rocks();  // the program leaves them; a test must not leak them
+  delete disp;
+  disp = nullptr;
+  EXPECT_FALSE(velmora::testing::graphics_open());
+  EXPECT_EQ(velmora::testing::keys_waiting(), 1);
+  EXPECT_EQ(velmora::testing::frames_shown(), 2);  // the title, then the fourteen rocks
 }
 
 }  // namespace
