@@ -26,7 +26,7 @@ Velocity next_random_velocity(unsigned seed) {
   return {vx, vy};
 }
 
-struct RockSpec {
+struct GivenRock {
   Rock_Size size;
   int x, y, vx, vy;
 };
@@ -35,11 +35,11 @@ class CollisionRules : public RockField {
  protected:
   // A table of n entries: the given rocks, and small rocks at rest far
   // apart everywhere else.
-  void build(int n, const std::map<int, RockSpec>& given) {
+  void build(int n, const std::map<int, GivenRock>& given) {
     for (int i = 0; i < n; ++i) {
       const auto it = given.find(i);
       if (it != given.end()) {
-        const RockSpec& r = it->second;
+        const GivenRock& r = it->second;
         put(i, r.size, r.x, r.y, r.vx, r.vy);
       } else {
         put(i, Size_Small, 40 + 80 * (i % 8), i < 8 ? 30 : 450, 0, 0);
@@ -158,7 +158,7 @@ TEST_F(CollisionRules, SmallRockBouncesOffALargerOne) {
   for (const BounceCase c : {BounceCase{Size_Medium, 0}, BounceCase{Size_Big, 1}}) {
     remove_all_rocks();
     const int reach = c.larger == Size_Big ? 25 : 15;
-    std::map<int, RockSpec> given{{c.larger_at, {c.larger, 300, 240, 2, -3}},
+    std::map<int, GivenRock> given{{c.larger_at, {c.larger, 300, 240, 2, -3}},
                                   {1 - c.larger_at, {Size_Small, 300 + reach - 1, 240, -3, 1}}};
     build(3, given);
     Sprite* larger = rocks[c.larger_at].sprite;
