@@ -11,6 +11,14 @@
 namespace velmora::core {
 namespace {
 
+// How the line-style outline relates to the fill: a solid thin one is
+// exactly the fill's own outline, painted over in the line colour.
+enum class OutlineKind { over_fill_outline, separate };
+struct OutlineInk {
+  OutlineKind kind;
+  std::uint8_t color;
+};
+
 // The fill style resolved for one call: one colour, or a pattern whose zero
 // bits give colour 0.
 struct Ink {
@@ -256,6 +264,61 @@ void fill_interior(const Surface& surface, std::span<const Point16> points, cons
   }
 }
 
+// The corners of an upright rectangle, in either turning order, optionally
+// closed by repeating the first.
+struct Rectangle {
+  int left, top, right, bottom;
+};
+
+bool as_upright_rectangle(std::span<const Point16> points, Rectangle& rectangle) {
+  if (points.size() == 5 && (points[4].x != points[0].x || points[4].y != points[0].y)) return false;
+  if (points.size() != 4 && points.size() != 5) return false;
+  const Point16 a = points[0], b = points[1], c = points[2], d = points[3];
+  const bool across_first = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+  const bool down_first = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+  if (!across_first && !down_first) return false;
+  rectangle = {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+  return true;
+}
+
+// An upright rectangle fills every pixel of its closed area. With a solid
+// thin line style its border is then the outline itself, so one pass writes
+// both (the commonest polygon, written at the speed of its spans).
+template <bool solid>
+void fill_rectangle(const Surface& surface, const Rectangle& r, const Ink& ink,
+                    OutlineInk outline) {
+  const int first_row = std::max(r.top, 0);
+  const int last_row = std::min(r.bottom, surface.height - 1);
+  const int first_column = std::max(r.left, 0);
+  const int last_column = std::min(r.right, surface.width - 1);
+  if (first_row > last_row || first_column > last_column) return;
+  const auto row_at = [&](int y) {
+    return surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
+  };
+  const bool border = outline.kind == OutlineKind::over_fill_outline &&
+                      !(solid && outline.color == ink.color);
+  if (!border) {
+    for (int y = first_row; y <= last_row; ++y) {
+      fill_span<solid>(row_at(y), y, first_column, last_column, ink);
+    }
+    return;
+  }
+  // Whole rows, then the two border bytes: the stores stay in step with
+  // the spans, which measured faster than writing the interior alone.
+  const bool left_shown = r.left >= 0;
+  const bool right_shown = r.right < surface.width && r.right != r.left;
+  const int bottom = std::min(r.bottom - 1, surface.height - 1);
+  for (int y = std::max(r.top + 1, 0); y <= bottom; ++y) {
+    std::uint8_t* row = row_at(y);
+    fill_span<solid>(row, y, first_column, last_column, ink);
+    if (left_shown) row[r.left] = outline.color;
+    if (right_shown) row[r.right] = outline.color;
+  }
+  const auto count = static_cast<std::size_t>(last_column - first_column + 1);
+  if (r.top >= 0) fill_bytes(row_at(r.top) + first_column, count, outline.color);
+  if (r.bottom < surface.height) fill_bytes(row_at(r.bottom) + first_column, count, outline.color);
+}
+
 template <class Plot>
 void walk_closed_outline(const Surface& surface, std::span<const Point16> points, Plot& plot) {
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -271,17 +334,30 @@ void Canvas::fill_poly(std::span<const Point16> points) {
   if (points.empty()) return;
   const Surface surface{active_pixels(), mode_.width, mode_.height};
   const Ink ink = resolve_ink(settings_, masked(settings_.fill_color));
-  fill_interior(surface, points, ink, edges_, active_edges_);
+  const bool solid_thin_outline = settings_.line_pattern == 0xFFFF && settings_.thickness != 3;
+  const OutlineInk outline{solid_thin_outline ? OutlineKind::over_fill_outline : OutlineKind::separate,
+                           masked(settings_.color)};
 
-  // The outline belongs to the fill too, so that fills sharing an edge meet
-  // without a gap; a solid line style paints over it anyway.
-  if (settings_.line_pattern != 0xFFFF) {
+  Rectangle rectangle{};
+  if (as_upright_rectangle(points, rectangle)) {
     if (ink.rows == nullptr) {
-      SolidPlot plot{ink.color};
-      walk_closed_outline(surface, points, plot);
+      fill_rectangle<true>(surface, rectangle, ink, outline);
     } else {
-      InkPlot plot{ink};
-      walk_closed_outline(surface, points, plot);
+      fill_rectangle<false>(surface, rectangle, ink, outline);
+    }
+    if (solid_thin_outline) return;
+  } else {
+    fill_interior(surface, points, ink, edges_, active_edges_);
+    // The outline belongs to the fill too, so that fills sharing an edge meet
+    // without a gap; a solid line style paints over it anyway.
+    if (settings_.line_pattern != 0xFFFF) {
+      if (ink.rows == nullptr) {
+        SolidPlot plot{ink.color};
+        walk_closed_outline(surface, points, plot);
+      } else {
+        InkPlot plot{ink};
+        walk_closed_outline(surface, points, plot);
+      }
     }
   }
   for (std::size_t i = 0; i < points.size(); ++i) {

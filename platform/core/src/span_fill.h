@@ -21,10 +21,14 @@ namespace velmora::core {
     }
     for (std::size_t i = 0; i + 16 < count; i += 16) store16(i);
     store16(count - 16);
+  } else if (count > 48) {
+    store16(0);
+    store16(16);
+    store16(32);
+    store16(count - 16);
   } else if (count > 32) {
     store16(0);
     store16(16);
-    store16(count - 32);
     store16(count - 16);
   } else if (count >= 16) {
     store16(0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -344,6 +345,46 @@ TEST(FillSweep, RandomPolygonsFillTheirInsideAndExactlyTheirOutline) {
             << "pass " << pass << " at " << x << "," << y;
       }
     }
+  }
+}
+
+TEST(FillSweep, UprightRectanglesMatchTheGeneralFill) {
+  // Repeating the first corner turns a rectangle into a general polygon
+  // with the same pixels; the two must agree in every style.
+  std::mt19937 random(4242);
+  std::uniform_int_distribution<int> coordinate(-8, 30);
+  std::uniform_int_distribution<int> fill_style(0, 12);
+  std::uniform_int_distribution<int> line_style(0, 4);
+  std::uniform_int_distribution<unsigned> bits(0, 0xFFFF);
+  std::uniform_int_distribution<int> color(0, 15);
+  for (int pass = 0; pass < 3000; ++pass) {
+    const auto p16 = [](int v) { return static_cast<std::int16_t>(v); };
+    const std::int16_t left = p16(coordinate(random)), right = p16(coordinate(random));
+    const std::int16_t top = p16(coordinate(random)), bottom = p16(coordinate(random));
+    std::vector<Point16> corners = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    if (pass % 2 == 1) corners = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
+    if (pass % 3 == 0) corners.push_back(corners[0]);
+    std::vector<Point16> general = corners;
+    general.insert(general.begin(), corners[0]);
+
+    Canvas fast = make_canvas(24, 20);
+    Canvas reference = make_canvas(24, 20);
+    const int style = fill_style(random), line = line_style(random), fill_color = color(random);
+    const unsigned pattern = bits(random);
+    const int thickness = pass % 4 == 0 ? 3 : 1;
+    const int line_color = pass % 5 == 0 ? fill_color : color(random);
+    const std::array<std::uint8_t, 8> user = {0x81, 0x42, 0x24, 0x18, 0xF0, 0x0F, 0xAA, 0x55};
+    for (Canvas* canvas : {&fast, &reference}) {
+      canvas->set_fill_pattern(user, fill_color);
+      canvas->set_fill_style(style, fill_color);
+      canvas->set_line_style(line, pattern, thickness);
+      canvas->settings().color = line_color;
+    }
+    fast.fill_poly(corners);
+    reference.fill_poly(general);
+    ASSERT_EQ(picture(fast), picture(reference))
+        << "pass " << pass << ": " << left << "," << top << " - " << right << "," << bottom
+        << " fill " << style << " line " << line << " pattern " << pattern;
   }
 }
 
