@@ -29,11 +29,9 @@ void Solid::Draw(const Matrix4& M, bool Filled, bool HideBack) const {
   for (const PartNode* P = Parts; P != nullptr; P = P->Next) {
     Matrix4 Q;
     P->Part->GetMatrix(Q);
-    // Column 4 of L x Q, the part's origin under all matrices down to it,
-    // with the very products and sums of the whole matrix.
-    Vector4 Origin;
-    TransformVector(L, {Q[1][4], Q[2][4], Q[3][4], Q[4][4]}, Origin);
-    InsertByKey(depths, P->Part, divided(Origin.Z, Origin.W));
+    MultiplyMatrix(L, Q, Q);
+    // The depth of the part's origin, after the division by W.
+    InsertByKey(depths, P->Part, divided(Q[3][4], Q[4][4]));
   }
 
   while (depths != nullptr) {
