@@ -88,6 +88,7 @@ struct Recording {
   const char* record;      // the name given, within the disk
   const char* first_file;  // the file a full disk refuses first
 };
+void PrintTo(const Recording& r, std::ostream* out) { *out << r.name; }
 
 const Recording recordings[] = {
     {"last_frame", "last.png", "last.png"},

@@ -26,6 +26,7 @@ struct Garbage {
   std::string value;
   std::string message;
 };
+void PrintTo(const Garbage& g, std::ostream* out) { *out << g.name; }
 
 std::string in_folder(std::string text, const std::string& folder) {
   for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + folder.size())) {

@@ -21,6 +21,7 @@ struct Ending {
   const char* name;
   std::vector<SignalStep> signals;
 };
+void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
 
 // Each signal waits for the program's own handler, so it never meets the
 // default action. In the headless run the title's delay takes no real time:
@@ -64,6 +65,7 @@ struct SecondSignal {
   const char* name;
   int first, second;
 };
+void PrintTo(const SecondSignal& s, std::ostream* out) { *out << s.name; }
 
 const SecondSignal second_signals[] = {
     {"interrupt_then_terminate", SIGINT, SIGTERM},

@@ -18,6 +18,7 @@ struct Regression {
   Target target;
   std::vector<std::uint8_t> input;
 };
+void PrintTo(const Regression& r, std::ostream* out) { *out << r.name; }
 
 const Regression regressions[] = {
     // fillpoly of 191 copies of one point in CGA mode 2: no edge at all left

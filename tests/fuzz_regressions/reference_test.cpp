@@ -27,6 +27,7 @@ struct LineCase {
   Stroke stroke;
   std::vector<std::string> expected;
 };
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 const LineCase line_cases[] = {
     // Rise 1 over 4 steps: the tie at the middle step goes to the left end.
@@ -59,6 +60,7 @@ struct FillCase {
   std::vector<core::Point16> polygon;
   std::vector<std::string> interior;  // without the outline
 };
+void PrintTo(const FillCase& c, std::ostream* out) { *out << c.name; }
 
 const FillCase fill_cases[] = {
     // No pixel centre lies on these edges, so every pixel is plainly in or out.
