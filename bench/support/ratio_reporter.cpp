@@ -46,7 +46,12 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 void RatioReporter::record(const Run& run) {
-  auto split = split_role(run.run_name.str());
+  // A run with manual time (a span it measured itself, such as a frame
+  // interval) is paired by its name without that suffix and read as time.
+  const bool manual = run.run_name.time_type == "manual_time";
+  benchmark::BenchmarkName name = run.run_name;
+  name.time_type.clear();
+  auto split = split_role(name.str());
   if (!split) return;
   if (run.error_occurred) {
     complete_ = false;
@@ -60,7 +65,8 @@ void RatioReporter::record(const Run& run) {
   Pair& pair = it->second;
   Sample& sample = split->role == Role::measure ? pair.measure : pair.floor;
   if (sample.median && !median) return;
-  sample.ns = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+  const double time = manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+  sample.ns = time / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
   sample.median = median;
   if (split->role == Role::measure) {
     if (auto goal = run.counters.find("goal"); goal != run.counters.end()) pair.goal = goal->second.value;

@@ -66,10 +66,17 @@ void SharpBilinear::resize(Size source, Size target) {
   for (Line& line : lines_) line.own.assign(std::max(0, target.width), 0);
 }
 
-void SharpBilinear::scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors,
-                              std::uint32_t* line) const {
-  const std::uint8_t* source = pixels + static_cast<std::ptrdiff_t>(row) * source_.width;
-  const int* first = first_columns_.data();
+void SharpBilinear::scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors_in,
+                              std::uint32_t* line_out) const {
+  // Nothing written aliases what is read: the loops need not reload.
+  const std::uint8_t* __restrict source = pixels + static_cast<std::ptrdiff_t>(row) * source_.width;
+  const std::uint32_t* __restrict colors = colors_in;
+  std::uint32_t* __restrict line = line_out;
+  if (target_.width == source_.width) {
+    for (int x = 0; x < target_.width; ++x) line[x] = colors[source[x]];
+    return;
+  }
+  const int* __restrict first = first_columns_.data();
   for (int x = 0; x < target_.width; ++x) line[x] = colors[source[first[x]]];
   for (const Blend& b : blends_) line[b.x] = blend(line[b.x], colors[source[b.second]], b.weight);
 }

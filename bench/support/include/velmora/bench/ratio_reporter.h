@@ -1,7 +1,9 @@
 // Pairs the runs NAME/measure and NAME/floor of one benchmark binary and, after
 // the usual console output, prints one row per NAME:
 //   NAME  measure=X floor=Y ratio=R goal=G ok|SLOW
-// where R = measure / floor and G is the measure's counters["goal"].
+// where R = measure / floor and G is the measure's counters["goal"]. Times are
+// CPU times, except for runs with manual time (UseManualTime), whose own
+// measured spans are taken.
 #pragma once
 
 #include <benchmark/benchmark.h>
