@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "key_translation.h"
@@ -74,12 +75,20 @@ bool start_video() {
 
 enum class Path { gpu, surface, asked_renderer };
 
+// SDL's own way of saying "no 3D acceleration for the window's pixels".
+bool gpu_refused() {
+  const char* value = std::getenv("SDL_FRAMEBUFFER_ACCELERATION");
+  if (!value) return false;
+  std::string_view text(value);
+  return text == "0" || text == "false" || text == "software";
+}
+
 // A renderer on a real GPU; else our scaler on the window's framebuffer.
 // SDL_RENDER_DRIVER asks for a renderer by name.
 Path choose_path() {
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (asked && *asked) return Path::asked_renderer;
-  return gpu_renderer_available() ? Path::gpu : Path::surface;
+  return !gpu_refused() && gpu_renderer_available() ? Path::gpu : Path::surface;
 }
 
 std::unique_ptr<Presenter> make_presenter(SDL_Window* window, Path path) {

@@ -46,6 +46,12 @@ class WindowTest : public ::testing::Test {
     options.env = {{"DISPLAY", display()}, {"SDL_VIDEODRIVER", "x11"}, {"VELMORA_VIDEO", "window"},
                    {"VELMORA_FPS", "0"}};
     options.env.insert(options.env.end(), env.begin(), env.end());
+#if defined(__SANITIZE_ADDRESS__)
+    // System libraries keep memory to the end: libdbus (SDL's), and Mesa
+    // after the check for a GPU, which SDL_FRAMEBUFFER_ACCELERATION=0 skips.
+    options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
+    options.env.push_back({"SDL_FRAMEBUFFER_ACCELERATION", "0"});
+#endif
     options.timeout = 30s;
     return std::async(std::launch::async, [path, options] { return test_support::run_process(path, options); });
   }
