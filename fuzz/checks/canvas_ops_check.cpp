@@ -48,16 +48,21 @@ int margin_of(const core::Canvas& canvas) { return canvas.settings().thickness =
 
 // The 8x8 cells of a text of this width as the justification places them
 // (left from x, centred on x, or ending on x; likewise down from y), with a
-// pixel to spare around them.
+// pixel to spare around them. A justification out of range may take any
+// of the three places.
 Box text_box(long long x, long long y, long long width, const core::DrawSettings& settings) {
   if (width == 0) return {};
-  const long long left = settings.text_horizontal == 0   ? x
-                         : settings.text_horizontal == 1 ? x - width / 2
-                                                         : x - width + 1;
-  const long long top = settings.text_vertical == 2   ? y
-                        : settings.text_vertical == 1 ? y - 4
-                                                      : y - 7;
-  return Box{left, top, left + width - 1, top + 7}.grown(1);
+  const long long lefts[] = {x, x - width / 2, x - width + 1};
+  const long long tops[] = {y - 7, y - 4, y};  // bottom, centre, top
+  const auto pick = [](const long long (&places)[3], int value, bool first) {
+    return value >= 0 && value <= 2 ? places[value] : first ? std::min({places[0], places[1], places[2]})
+                                                            : std::max({places[0], places[1], places[2]});
+  };
+  const long long left = pick(lefts, settings.text_horizontal, true);
+  const long long right = pick(lefts, settings.text_horizontal, false) + width - 1;
+  const long long top = pick(tops, settings.text_vertical, true);
+  const long long bottom = pick(tops, settings.text_vertical, false) + 7;
+  return Box{left, top, right, bottom}.grown(1);
 }
 
 class OpsRun {
@@ -79,7 +84,7 @@ class OpsRun {
 
   void step() {
     snapshot();
-    switch (in_.small_below(13)) {
+    switch (in_.small_below(14)) {
       case 0: return put_pixel();
       case 1: return draw_line();
       case 2: return draw_poly();
@@ -94,6 +99,7 @@ class OpsRun {
       case 9: return clear();
       case 10: return switch_mode(read_mode(in_));
       case 11: return reset_settings();
+      case 12: return poke_settings();
       default: return get_pixel();
     }
   }
@@ -139,12 +145,32 @@ class OpsRun {
 
   void out_text() {
     const int x = coordinate(canvas().width()), y = coordinate(canvas().height());
-    canvas().settings().text_horizontal = in_.small_below(3);
-    canvas().settings().text_vertical = in_.small_below(3);
+    // Mostly a justification settextjustify allows; otherwise whatever is in force.
+    if (const int justify = in_.byte(); justify < 9 * 16) {
+      canvas().settings().text_horizontal = justify % 3;
+      canvas().settings().text_vertical = justify / 3 % 3;
+    }
     const std::string text(in_.text(in_.small_below(100)));
     canvas().out_text(x, y, text);
     expect_within("outtextxy", {text_box(x, y, core::Canvas::text_width(text), canvas().settings()),
                                 {color_of(canvas().settings().color)}});
+  }
+
+  // The settings are open to their users: any value may land in them
+  // without the checks of the setters.
+  void poke_settings() {
+    core::DrawSettings& s = canvas().settings();
+    const int value = read_color(in_);
+    switch (in_.small_below(7)) {
+      case 0: s.line_style = value; break;
+      case 1: s.line_pattern = static_cast<std::uint16_t>(value); break;
+      case 2: s.thickness = value; break;
+      case 3: s.fill_style = value; break;
+      case 4: s.fill_color = value; break;
+      case 5: s.text_horizontal = value; break;
+      default: s.text_vertical = value; break;
+    }
+    expect_unchanged("settings");
   }
 
   void set_line_style() {
