@@ -103,8 +103,6 @@ bool shown(SDL_Window* window) {
   return !(SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
 }
 
-constexpr Uint32 fullscreen_flags = SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP;
-
 }  // namespace
 
 WindowBackend::WindowBackend() = default;
@@ -133,7 +131,7 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
     SDL_SetWindowTitle(window_, request.title.c_str());
     // A new mode of another shape gets its own size; the same shape keeps
     // whatever size the user gave the window.
-    if (shape != shape_ && !(SDL_GetWindowFlags(window_) & fullscreen_flags)) {
+    if (shape != shape_ && !fullscreen_) {
       SDL_Rect desktop{};
       SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop);
       Size size = window_size(shape, {desktop.w, desktop.h}, request.scale);
@@ -156,14 +154,13 @@ bool WindowBackend::create_window() {
   Path path = choose_path();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (path == Path::gpu) flags |= SDL_WINDOW_OPENGL;
-  if (request_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(request_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              size.width, size.height, flags);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, std::min(size.width, 160), std::min(size.height, 120));
-  if (request_.fullscreen) SDL_ShowCursor(SDL_DISABLE);
   presenter_ = make_presenter(window_, path);
   watch_window(window_);
+  if (request_.fullscreen) set_fullscreen(true);
   return presenter_ != nullptr;
 }
 
@@ -226,6 +223,7 @@ void WindowBackend::hide() {
 void WindowBackend::close() {
   if (closing) return;
   closing = true;
+  fullscreen_ = false;
   presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
@@ -280,7 +278,7 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& event, KeySink& keys) {
   text_ = TextInput::swallow;
   switch (press.action) {
     case KeyAction::fullscreen:
-      if (!event.repeat) toggle_fullscreen();
+      if (!event.repeat) set_fullscreen(!fullscreen_);
       return;
     case KeyAction::screenshot:
       if (!event.repeat) take_screenshot();
@@ -354,11 +352,26 @@ void WindowBackend::draw() {
   ++frames_drawn_;
 }
 
-void WindowBackend::toggle_fullscreen() {
-  if (lost_) return;
-  bool full = SDL_GetWindowFlags(window_) & fullscreen_flags;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+void WindowBackend::set_fullscreen(bool full) {
+  if (lost_ || full == fullscreen_) return;
+  fullscreen_ = full;
+  SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+  if (window_manager_running(window_)) {
+    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return;
+  }
+  // With no window manager to ask, the window covers the display itself.
+  if (full) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect display{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+  } else {
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+  }
 }
 
 void WindowBackend::take_screenshot() {

@@ -55,7 +55,7 @@ class WindowBackend final : public Backend {
   void handle_window(const SDL_WindowEvent& event);
   void show_when_due();
   void draw();
-  void toggle_fullscreen();
+  void set_fullscreen(bool full);
   void take_screenshot();
   void pause(KeySink& keys);
 
@@ -69,6 +69,8 @@ class WindowBackend final : public Backend {
   bool paused_ = false;
   bool lost_ = false;      // destroyed by another client: never touched again
   bool hidden_ = false;    // text mode
+  bool fullscreen_ = false;
+  SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
   std::string open_failure_;
   TextInput text_ = TextInput::swallow;
   ShowThrottle throttle_{1.0 / 60};

@@ -4,6 +4,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VELMORA_WINDOW_X11)
 #define VELMORA_WATCH_X11 1
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -52,12 +53,32 @@ bool window_lost(const SDL_Event& event) {
 
 bool window_lost() { return lost; }
 
+bool window_manager_running(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  // A running window manager names its own window on the root window.
+  Display* display = info.info.x11.display;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* value = nullptr;
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                  &type, &format, &count, &after, &value) == Success &&
+               type == XA_WINDOW && count == 1;
+  if (value) XFree(value);
+  return found;
+}
+
 #else
 
 void guard_x11_errors() {}
 void watch_window(SDL_Window*) {}
 bool window_lost(const SDL_Event&) { return false; }
 bool window_lost() { return false; }
+bool window_manager_running(SDL_Window*) { return true; }
 
 #endif
 

@@ -18,4 +18,8 @@ void watch_window(SDL_Window* window);
 bool window_lost(const SDL_Event& event);
 bool window_lost();
 
+// False on an X server that no window manager runs on (Xvfb alone, a bare
+// X session): no one there would make a window full screen. True elsewhere.
+bool window_manager_running(SDL_Window* window);
+
 }  // namespace velmora::backends::window

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -159,6 +160,60 @@ TEST_F(WindowTest, TheWindowShowsTheFrameThatWasRecorded) {
     auto frame = test_support::read_png(dir.file("shown.png"), &error);
     ASSERT_TRUE(frame) << error;
     expect_shown(*frame, shown);
+  }
+}
+
+struct Box {
+  int x, y, width, height;
+  friend bool operator==(const Box&, const Box&) = default;
+};
+
+// Where the picture is: the box around every pixel that is not black (the
+// probe's picture has a white border).
+Box picture_box(const RgbImage& image) {
+  int left = image.width, top = image.height, right = -1, bottom = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      test_support::RgbPixel p = image.at(x, y);
+      if (!p.r && !p.g && !p.b) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+TEST_F(WindowTest, AtAnyWindowSizeThePictureIsCentredWithBlackBars) {
+  struct Case {
+    const char* what;
+    Env env;
+    int resize_width, resize_height;  // 0: as opened
+    int width, height;
+    Box picture;
+  } cases[] = {
+      {"full screen", {{"VELMORA_FULLSCREEN", "1"}}, 0, 0, 1280, 1024, {0, 32, 1280, 960}},
+      {"wider", {}, 1000, 480, 1000, 480, {180, 0, 640, 480}},
+      {"taller", {{"VELMORA_ADAPTER", "ega"}}, 640, 600, 640, 600, {0, 60, 640, 480}},
+      {"smaller", {}, 400, 400, 400, 400, {0, 50, 400, 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto running = start(WINDOW_PROBE, c.env);
+    unsigned long window = window_of(probe_title);
+    ASSERT_NE(window, 0u);
+    settled_picture(window);
+    if (c.resize_width) {
+      // At the top left, so that all of it stays on the screen to be read.
+      run_xdotool(display(), {"windowmove", std::to_string(window), "0", "0"});
+      run_xdotool(display(), {"windowsize", std::to_string(window), std::to_string(c.resize_width),
+                              std::to_string(c.resize_height)});
+    }
+    RgbImage shown = settled_picture(window);
+    EXPECT_EQ(shown.width, c.width);
+    EXPECT_EQ(shown.height, c.height);
+    EXPECT_EQ(picture_box(shown), c.picture);
+    send_key(display(), window, "a");
+    ended(running);
+    while (window_exists(display(), probe_title)) std::this_thread::sleep_for(20ms);
   }
 }
 

@@ -1,5 +1,6 @@
 // A small program on the classic API for the window tests: draws a fixed
 // picture, waits for a key and prints what getch gave.
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 
@@ -8,8 +9,9 @@
 
 namespace {
 
-// Sixteen colour columns above, sixteen colour rows below, and one-pixel
-// lines in white across both: every kind of edge a scaler can get wrong.
+// Sixteen colour columns above, sixteen colour rows below, one-pixel lines
+// in white across both (every kind of edge a scaler can get wrong), and a
+// white border that shows where the picture ends.
 void draw_picture() {
   const int width = getmaxx() + 1;
   const int height = getmaxy() + 1;
@@ -24,6 +26,10 @@ void draw_picture() {
   setcolor(getmaxcolor());
   for (int x = 5; x < width; x += 40) line(x, 0, x, height - 1);
   for (int y = 7; y < height; y += 30) line(0, y, width - 1, y);
+  const std::int16_t border[] = {0, 0, static_cast<std::int16_t>(width - 1), 0,
+                                 static_cast<std::int16_t>(width - 1), static_cast<std::int16_t>(height - 1),
+                                 0, static_cast<std::int16_t>(height - 1), 0, 0};
+  drawpoly(5, border);
 }
 
 }  // namespace

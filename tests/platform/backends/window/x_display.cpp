@@ -25,7 +25,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::optional<std::string> xdotool(const std::string& display, std::vector<std::string> args) {
+}  // namespace
+
+std::optional<std::string> run_xdotool(const std::string& display, std::vector<std::string> args) {
   static const std::string tool = find_tool("xdotool");
   if (tool.empty()) return std::nullopt;
   test_support::ProcessOptions options;
@@ -37,10 +39,15 @@ std::optional<std::string> xdotool(const std::string& display, std::vector<std::
   return result.out;
 }
 
+namespace {
+
 // An Xlib connection for one call.
 class Connection {
  public:
-  explicit Connection(const std::string& display) : display_(XOpenDisplay(display.c_str())) {}
+  explicit Connection(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+    // A window may go while we look at it: the call fails, the test goes on.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~Connection() {
     if (display_) XCloseDisplay(display_);
   }
@@ -129,7 +136,7 @@ std::optional<unsigned long> find_window(const std::string& display, const std::
                                          std::chrono::milliseconds timeout) {
   const auto give_up = std::chrono::steady_clock::now() + timeout;
   do {
-    if (auto out = xdotool(display, {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    if (auto out = run_xdotool(display, {"search", "--onlyvisible", "--name", "^" + title + "$"});
         out && !out->empty())
       return std::stoul(*out);
     std::this_thread::sleep_for(50ms);
@@ -138,7 +145,7 @@ std::optional<unsigned long> find_window(const std::string& display, const std::
 }
 
 bool window_exists(const std::string& display, const std::string& title) {
-  auto out = xdotool(display, {"search", "--name", "^" + title + "$"});
+  auto out = run_xdotool(display, {"search", "--name", "^" + title + "$"});
   return out && !out->empty();
 }
 
@@ -208,7 +215,7 @@ bool send_key(const std::string& display, unsigned long window, const std::strin
 }
 
 bool destroy_window(const std::string& display, unsigned long window) {
-  return xdotool(display, {"windowclose", std::to_string(window)}).has_value();
+  return run_xdotool(display, {"windowclose", std::to_string(window)}).has_value();
 }
 
 bool ask_to_close(const std::string& display, unsigned long window) {

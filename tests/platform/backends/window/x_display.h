@@ -33,6 +33,9 @@ class XServer {
 // The full path of a tool on PATH, or empty.
 std::string find_tool(const std::string& name);
 
+// xdotool with these arguments; its output, or nullopt when it failed.
+std::optional<std::string> run_xdotool(const std::string& display, std::vector<std::string> args);
+
 // The first shown window whose title is exactly title, waiting up to timeout.
 std::optional<unsigned long> find_window(const std::string& display, const std::string& title,
                                          std::chrono::milliseconds timeout);

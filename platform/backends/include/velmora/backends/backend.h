@@ -49,7 +49,9 @@ class Backend {
   virtual ~Backend() = default;
   // Opens (or resizes to) a surface for a mode.
   virtual OpenStatus open(const SurfaceRequest& request) = 0;
-  // Shows a finished page.
+  // Shows a finished page. A backend may show it a little later (held to the
+  // display's rate), so its memory must stay valid until the next present,
+  // open, hide or close.
   virtual void present(const Frame& frame) = 0;
   // Takes pending native events in; closed when the user closed the surface.
   virtual PollStatus poll(KeySink& keys) = 0;
