@@ -393,6 +393,7 @@ void WindowBackend::pause(KeySink& keys) {
   while (paused_ && !closed_ && window_) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) handle(event, keys);
+    notice_loss();
   }
   paused_ = false;
   paused_seconds_ +=
