@@ -180,7 +180,12 @@ void WindowBackend::present(const Frame& frame) {
 }
 
 PollStatus WindowBackend::poll(KeySink& keys) {
-  pump(keys);
+  // An unpaced loop polls many thousand times a second; taking events in
+  // every millisecond is as quick for the user and costs far less.
+  if (double at = now(); at - last_pump_ >= 0.001) {
+    last_pump_ = at;
+    pump(keys);
+  }
   show_when_due();
   if (!closed_) return PollStatus::ok;
   closed_ = false;

@@ -74,6 +74,7 @@ class WindowBackend final : public Backend {
   std::string open_failure_;
   TextInput text_ = TextInput::swallow;
   ShowThrottle throttle_{1.0 / 60};
+  double last_pump_ = -1;  // clock of the last events taken in by poll
   long frames_drawn_ = 0;
   double last_drawn_ = 0;
 
