@@ -20,8 +20,10 @@ std::string why_not_open(const State& s) {
 }
 
 // The one-line report of a graphics call made without graphics; the exit
-// handler then finishes the recording and closes the surface.
-[[noreturn]] void not_open(const State& s, const char* operation) {
+// handler then finishes the recording and closes the surface. Out of line,
+// so the calls that check for it stay small enough to inline.
+[[noreturn, gnu::cold, gnu::noinline]] void not_open(const char* operation) {
+  const State& s = state();  // the first call of a run starts it here
   std::fprintf(stderr,
                "velmora: %s() called while graphics is not initialised (%s); call initgraph first\n",
                operation, why_not_open(s).c_str());
@@ -29,10 +31,11 @@ std::string why_not_open(const State& s) {
   std::exit(1);
 }
 
-core::Canvas& canvas_for(const char* operation) {
-  State& s = state();
-  if (!s.canvas) not_open(s, operation);
-  return *s.canvas;
+// Every drawing call goes through here, putpixel millions of times a second.
+inline core::Canvas& canvas_for(const char* operation) {
+  core::Canvas* canvas = detail::open_canvas;
+  if (canvas == nullptr) [[unlikely]] not_open(operation);
+  return *canvas;
 }
 
 backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {

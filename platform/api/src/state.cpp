@@ -10,10 +10,13 @@
 #include "signals.h"
 
 namespace velmora::platform {
-namespace {
 
 // Never destroyed: the exit handler and late static destructors still use it.
-State* current = nullptr;
+State* detail::current = nullptr;
+
+using detail::current;
+
+namespace {
 
 [[noreturn]] void refuse_to_start(const std::string& message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -23,7 +26,9 @@ State* current = nullptr;
 
 void end_at_exit() { end_run(*current); }
 
-void start_from_environment() {
+}  // namespace
+
+State& detail::start_from_environment() {
   auto parsed = parse_settings(process_environment);
   if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
   Settings settings = std::get<Settings>(std::move(parsed));
@@ -40,9 +45,8 @@ void start_from_environment() {
                       program_invocation_short_name, Run::program);
   install_signal_handlers(to_abandon);
   std::atexit(end_at_exit);
+  return *current;
 }
-
-}  // namespace
 
 State::State(Settings settings_in, std::unique_ptr<backends::Backend> backend_in,
              std::unique_ptr<record::Recorder> recorder_in, std::string program_in, Run run_in)
@@ -52,11 +56,6 @@ State::State(Settings settings_in, std::unique_ptr<backends::Backend> backend_in
       backend(std::move(backend_in)),
       headless(dynamic_cast<backends::HeadlessBackend*>(backend.get())),
       recorder(std::move(recorder_in)) {}
-
-State& state() {
-  if (current == nullptr) start_from_environment();
-  return *current;
-}
 
 bool started() { return current != nullptr; }
 

@@ -9,10 +9,10 @@
 
 #include "drivers.h"
 #include "generator.h"
+#include "open_canvas.h"
 #include "settings.h"
 #include "velmora/backends/backend.h"
 #include "velmora/backends/headless.h"
-#include "velmora/core/canvas.h"
 #include "velmora/core/key_buffer.h"
 #include "velmora/record/recorder.h"
 #include "velmora/testing.h"
@@ -42,7 +42,7 @@ struct State final : backends::KeySink {
   DriverFlags refused{};  // the next registration fails
 
   Graphics graphics = Graphics::never_opened;
-  std::optional<core::Canvas> canvas;  // while graphics is open
+  OpenCanvas canvas;                   // while graphics is open
   bool text_mode = false;              // restorecrtmode hid the surface
   int result = 0;                      // what graphresult reports next
   int open_failure = 0;                // why the last initgraph failed
@@ -61,9 +61,19 @@ struct State final : backends::KeySink {
   std::vector<core::Point16> points;          // scratch for the polygon calls
 };
 
+namespace detail {
+// The state, once started; inline so the hot calls cost one load.
+extern State* current;
+// The first call of state(): reads the settings and opens the recording.
+[[gnu::cold]] State& start_from_environment();
+}  // namespace detail
+
 // The state; the first call reads the settings (a bad one ends the program
 // with status 2) and opens the recording.
-State& state();
+inline State& state() {
+  if (detail::current == nullptr) [[unlikely]] return detail::start_from_environment();
+  return *detail::current;
+}
 // Whether the first call has happened; RunError needs no state of its own.
 bool started();
 // Replaces the state for a test: no signal handlers, no exit handler.
