@@ -10,6 +10,7 @@ namespace velmora::bench {
 void open_vga() {
   velmora::testing::Options options;
   options.adapter = "vga";
+  options.record_poly_calls = false;  // a program keeps no record either
   velmora::testing::reset(options);
   registerbgidriver(&EGAVGA_driver);
   int driver = DETECT, mode = 0;

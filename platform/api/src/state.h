@@ -21,6 +21,7 @@ namespace velmora::platform {
 
 enum class Graphics { never_opened, open, failed, closed };
 enum class Run { program, test };
+enum class PolyRecording { off, on };
 
 struct State final : backends::KeySink {
   State(Settings settings, std::unique_ptr<backends::Backend> backend,
@@ -57,8 +58,11 @@ struct State final : backends::KeySink {
   Generator integers;  // rand / srand
   Generator reals;     // random_real, random_below, randomize
 
-  std::vector<testing::PolyCall> poly_calls;  // kept in tests only
-  std::vector<core::Point16> points;          // scratch for the polygon calls
+  // Tests keep every polygon call unless their options say otherwise;
+  // programs never do.
+  PolyRecording poly_recording = PolyRecording::off;
+  std::vector<testing::PolyCall> poly_calls;
+  std::vector<core::Point16> points;  // scratch for the polygon calls
 };
 
 namespace detail {

@@ -35,9 +35,12 @@ void reset(const Options& options) {
   auto backend = std::make_unique<backends::HeadlessBackend>();
   backend->set_shown_copy(options.copy_shown ? backends::HeadlessBackend::ShownCopy::keep
                                              : backends::HeadlessBackend::ShownCopy::skip);
-  platform::replace_state(std::make_unique<platform::State>(
-      std::move(settings), std::move(backend), std::move(recorder), options.program,
-      platform::Run::test));
+  auto next = std::make_unique<platform::State>(std::move(settings), std::move(backend),
+                                                std::move(recorder), options.program,
+                                                platform::Run::test);
+  next->poly_recording =
+      options.record_poly_calls ? platform::PolyRecording::on : platform::PolyRecording::off;
+  platform::replace_state(std::move(next));
 }
 
 void finish_run() { platform::end_run(state()); }

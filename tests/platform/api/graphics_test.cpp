@@ -348,6 +348,19 @@ TEST(Polygons, IntCoordinatesWrapToSixteenBits) {
   EXPECT_EQ(getpixel(7, 2), 15u);
 }
 
+TEST(Polygons, WithTheRecordingOffTheyDrawAndNothingIsKept) {
+  testing::Options options;
+  options.record_poly_calls = false;
+  open_detected(options);
+  setfillstyle(SOLID_FILL, 2);
+  setcolor(2);
+  const int square[] = {1, 1, 3, 1, 3, 3, 1, 3};
+  for (int i = 0; i < 3; ++i) fillpoly(4, square);
+  drawpoly(2, square);
+  EXPECT_TRUE(testing::poly_calls().empty());
+  EXPECT_EQ(getpixel(2, 2), 2u);
+}
+
 TEST(Text, WidthAndHeightOfTheEightByEightFont) {
   open_detected();
   EXPECT_EQ(textwidth("Velmora"), 56);

@@ -17,6 +17,7 @@ struct Options {
   long seed = 0;                 // the clock's seconds and every seeding from the clock
   std::string program = "test";  // name used in titles and screenshots
   bool copy_shown = true;        // false: shown_pixels() stays empty (cheaper for long runs)
+  bool record_poly_calls = true; // false: poly_calls() stays empty (benchmarks, long runs)
 };
 
 // Throws the whole platform state away (graphics closed without output,
@@ -66,7 +67,8 @@ bool graphics_open();
 std::string surface_title();
 bool surface_shown();
 
-// Every fillpoly/drawpoly call since reset, with the points it was given.
+// Every fillpoly/drawpoly call since reset, with the points it was given
+// (none when the options turned the recording off).
 struct PolyCall { bool filled; std::vector<std::int16_t> points; };
 const std::vector<PolyCall>& poly_calls();
 
