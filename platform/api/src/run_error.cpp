@@ -27,17 +27,7 @@ void RunError(int code, std::source_location where) {
   std::exit(code);
 }
 
-double RealDivide(double a, double b, std::source_location where) {
-  if (b == 0) RunError(DivisionByZero, where);
-  return CheckReal(a / b, where);
-}
-
-double CheckReal(double x, std::source_location where) {
-  if (!std::isfinite(x)) RunError(FloatingPointOverflow, where);
-  return x;
-}
-
-std::int32_t RoundReal(double x, std::source_location where) {
+std::int32_t detail::round_real_at_limits(double x, std::source_location where) {
   constexpr double limit = 2147483648.0;  // 2^31
   const double rounded = std::round(x);
   // 2147483647.5 and above are below the limit but round out of range.
@@ -45,11 +35,6 @@ std::int32_t RoundReal(double x, std::source_location where) {
     RunError(InvalidFloatingPointOperation, where);
   }
   return static_cast<std::int32_t>(rounded);
-}
-
-std::int16_t CheckInt16(std::int64_t v, std::source_location where) {
-  if (v < -32768 || v > 32767) RunError(RangeCheck, where);
-  return static_cast<std::int16_t>(v);
 }
 
 }  // namespace velmora

@@ -108,6 +108,14 @@ int run(std::string_view what) {
     next_line(__LINE__);
     velmora::RoundReal(2147483647.5);
   }
+  if (what == "round-nan") {
+    next_line(__LINE__);
+    velmora::RoundReal(std::numeric_limits<double>::quiet_NaN());
+  }
+  if (what == "round-too-small") {
+    next_line(__LINE__);
+    velmora::RoundReal(-2147483648.0);
+  }
   if (what == "out-of-16-bits") {
     next_line(__LINE__);
     velmora::CheckInt16(32768);

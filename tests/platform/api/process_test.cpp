@@ -44,6 +44,7 @@ TEST(RunError, ReportsTheNumberAndTheSourcePlaceAndExitsWithTheNumber) {
   const RunErrorCase cases[] = {
       {"run-error", 203},         {"divide-by-zero", 200}, {"quotient-overflow", 205},
       {"not-finite", 205},        {"round-too-large", 207}, {"out-of-16-bits", 201},
+      {"round-nan", 207},         {"round-too-small", 207},
   };
   for (const auto& c : cases) {
     TempDir dir;
