@@ -71,10 +71,12 @@ void advance_clock(std::int64_t ms) {
 std::int64_t clock_ms() { return (headless().clock_ns() + 500'000) / 1'000'000; }
 
 std::vector<std::uint8_t> page_pixels(int page) {
-  const auto& canvas = state().canvas;
-  if (!canvas) return {};
-  const auto pixels = canvas->page(page);
-  return {pixels.begin(), pixels.end()};
+  std::vector<std::uint8_t> copy;
+  if (const auto& canvas = state().canvas) {
+    const auto pixels = canvas->page(page);
+    copy.assign(pixels.begin(), pixels.end());
+  }
+  return copy;
 }
 
 std::vector<std::uint8_t> shown_pixels() {
