@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "picture.h"
@@ -348,6 +351,35 @@ TEST(FillSweep, RandomPolygonsFillTheirInsideAndExactlyTheirOutline) {
   }
 }
 
+TEST(FillSweep, LargeSelfCrossingPolygonsFillTheirInsideAndExactlyTheirOutline) {
+  // Long edges keep many crossings on each row for many rows: their order
+  // must stay exact all the way down.
+  std::mt19937 random(9001);
+  constexpr int width = 64, height = 48;
+  std::uniform_int_distribution<int> count(5, 14), xs(-24, width + 24), ys(-24, height + 24);
+  for (int pass = 0; pass < 600; ++pass) {
+    std::vector<Point16> polygon(static_cast<std::size_t>(count(random)));
+    for (Point16& p : polygon) {
+      p = {static_cast<std::int16_t>(xs(random)), static_cast<std::int16_t>(ys(random))};
+    }
+    Canvas fill = make_canvas(width, height);
+    fill_alone(fill, polygon, 2);
+    Canvas outline = make_canvas(width, height);
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const Point16 a = polygon[i];
+      const Point16 b = polygon[(i + 1) % polygon.size()];
+      outline.line(a.x, a.y, b.x, b.y);
+    }
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool expected = outline.get_pixel(x, y) != 0 || inside(polygon, x, y);
+        ASSERT_EQ(fill.get_pixel(x, y), expected ? 2 : 0)
+            << "pass " << pass << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(FillSweep, UprightRectanglesMatchTheGeneralFill) {
   // Repeating the first corner turns a rectangle into a general polygon
   // with the same pixels; the two must agree in every style.
@@ -416,6 +448,99 @@ TEST(FillSweep, FourTrianglesMeetingInsideARectangleCoverItWithoutGaps) {
         ASSERT_EQ(canvas.get_pixel(x, y) != 0, in_rectangle)
             << "pass " << pass << " at " << x << "," << y << " rectangle " << left << "," << top
             << "-" << right << "," << bottom << " centre " << px << "," << py;
+      }
+    }
+  }
+}
+
+// Convex polygons: corners on an ellipse in angle order.
+std::vector<Point16> random_convex(std::mt19937& random, int width, int height) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double cx = -8 + unit(random) * (width + 16), cy = -8 + unit(random) * (height + 16);
+  const double rx = 1 + unit(random) * width, ry = 1 + unit(random) * height;
+  const int corners = std::uniform_int_distribution<int>(3, 9)(random);
+  std::vector<double> angles(static_cast<std::size_t>(corners));
+  for (double& a : angles) a = unit(random) * 6.283185307179586;
+  std::sort(angles.begin(), angles.end());
+  std::vector<Point16> polygon;
+  for (double a : angles) {
+    polygon.push_back({static_cast<std::int16_t>(std::lround(cx + rx * std::cos(a))),
+                       static_cast<std::int16_t>(std::lround(cy + ry * std::sin(a)))});
+  }
+  return polygon;
+}
+
+// Quads a few pixels off upright: nearly vertical and nearly horizontal sides.
+std::vector<Point16> random_skewed_quad(std::mt19937& random, int width, int height) {
+  std::uniform_int_distribution<int> xs(-6, width + 5), ys(-6, height + 5), lean(-3, 3);
+  int left = xs(random), right = xs(random), top = ys(random), bottom = ys(random);
+  if (left > right) std::swap(left, right);
+  if (top > bottom) std::swap(top, bottom);
+  const auto p16 = [](int x, int y) {
+    return Point16{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+  };
+  std::vector<Point16> quad;
+  for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {right, bottom}, {left, bottom}}) {
+    const int lean_x = lean(random);
+    quad.push_back(p16(x + lean_x, y + lean(random)));
+  }
+  return quad;
+}
+
+struct StyleCase {
+  int fill_style, fill_color, line_style, line_color, thickness;
+  unsigned pattern;
+};
+
+TEST(FillSweep, ConvexAndSkewedPolygonsMatchTheGeneralWayAndTheReference) {
+  // Three times round the same path has the pixels of once round (an odd
+  // count of crossings, the same outline), but every row then crosses six
+  // edges: the general way with sorted crossings.
+  std::mt19937 random(31337);
+  constexpr int width = 64, height = 48;
+  const StyleCase styles[] = {
+      {1, 2, 4, 0, 1, 0x0000},   // the programs' fills: outline hidden
+      {1, 2, 0, 2, 1, 0xFFFF},   // solid outline in the fill's colour
+      {1, 2, 0, 9, 1, 0xFFFF},   // solid outline in another colour
+      {12, 3, 3, 7, 1, 0xF8F8},  // user pattern under a dashed outline
+      {9, 4, 0, 5, 3, 0xFFFF},   // built-in pattern under a thick outline
+      {0, 6, 4, 0, 1, 0x0000},   // empty fill: colour 0
+  };
+  const std::array<std::uint8_t, 8> user = {0x81, 0x42, 0x24, 0x18, 0xF0, 0x0F, 0xAA, 0x55};
+  for (int pass = 0; pass < 3000; ++pass) {
+    const auto polygon = pass % 2 == 0 ? random_convex(random, width, height)
+                                       : random_skewed_quad(random, width, height);
+    const StyleCase& style = styles[static_cast<std::size_t>(pass) % std::size(styles)];
+    std::vector<Point16> thrice;
+    for (int round = 0; round < 3; ++round) {
+      thrice.insert(thrice.end(), polygon.begin(), polygon.end());
+    }
+
+    Canvas fast = make_canvas(width, height);
+    Canvas general = make_canvas(width, height);
+    for (Canvas* canvas : {&fast, &general}) {
+      paint_all(*canvas, 1);  // colour 0 from the fill must show
+      canvas->set_fill_pattern(user, style.fill_color);
+      canvas->set_fill_style(style.fill_style, style.fill_color);
+      canvas->set_line_style(style.line_style, style.pattern, style.thickness);
+      canvas->settings().color = style.line_color;
+    }
+    fast.fill_poly(polygon);
+    general.fill_poly(thrice);
+    ASSERT_EQ(picture(fast), picture(general)) << "pass " << pass;
+
+    if (style.fill_style != 1 || style.line_style != 4) continue;
+    Canvas outline = make_canvas(width, height);
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+      const Point16 a = polygon[i];
+      const Point16 b = polygon[(i + 1) % polygon.size()];
+      outline.line(a.x, a.y, b.x, b.y);
+    }
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool expected = outline.get_pixel(x, y) != 0 || inside(polygon, x, y);
+        ASSERT_EQ(fast.get_pixel(x, y), expected ? 2 : 1)
+            << "pass " << pass << " at " << x << "," << y;
       }
     }
   }
