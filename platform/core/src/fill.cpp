@@ -46,13 +46,6 @@ Ink resolve_ink(const DrawSettings& settings, std::uint8_t color) {
   return Ink{color, &rows};
 }
 
-struct InkPlot {
-  static constexpr bool solid = false;
-  Ink ink;
-  void start(std::int64_t, int) {}
-  void operator()(std::uint8_t& pixel, int x, int y) const { pixel = ink.at(x, y); }
-};
-
 // Callers clip: 0 <= first <= last < width.
 template <bool solid>
 [[gnu::always_inline]] inline void fill_span(std::uint8_t* row, int y, int first, int last,
@@ -64,20 +57,23 @@ template <bool solid>
   }
 }
 
-int floor_div(std::int64_t numerator, int denominator) {
-  std::int64_t quotient = numerator / denominator;
+template <class Int>
+Int floor_div(Int numerator, Int denominator) {  // denominator > 0
+  Int quotient = numerator / denominator;
   if (numerator % denominator != 0 && numerator < 0) --quotient;
-  return static_cast<int>(quotient);
+  return quotient;
 }
+
+// --- Where an edge crosses a row, for the even-odd rule ----------------------
 
 // Moves an edge's crossing down by `rows` rows (exact, any distance).
 void advance(FillEdge& edge, int rows) {
   if (rows == 0 || (edge.step == 0 && edge.step_rest == 0)) return;
   const std::int64_t dx = static_cast<std::int64_t>(edge.step) * edge.height + edge.step_rest;
   const std::int64_t moved = static_cast<std::int64_t>(rows) * dx + edge.x_rest;
-  const int whole = floor_div(moved, edge.height);
-  edge.x += whole;
-  edge.x_rest = static_cast<int>(moved - static_cast<std::int64_t>(whole) * edge.height);
+  const std::int64_t whole = floor_div<std::int64_t>(moved, edge.height);
+  edge.x += static_cast<int>(whole);
+  edge.x_rest = static_cast<int>(moved - whole * edge.height);
 }
 
 void step(FillEdge& edge) {
@@ -87,6 +83,17 @@ void step(FillEdge& edge) {
     edge.x_rest -= edge.height;
     ++edge.x;
   }
+}
+
+// The crossing is stepped only on the rows that need it.
+void cross_row(FillEdge& edge, int y) {
+  const int rows = y - edge.crossing_row;
+  if (rows == 1) {
+    step(edge);
+  } else {
+    advance(edge, rows);
+  }
+  edge.crossing_row = y;
 }
 
 bool crosses_left_of(const FillEdge& a, const FillEdge& b) {
@@ -106,161 +113,474 @@ void sort_by_crossing(std::vector<FillEdge*>& edges) {
   }
 }
 
-// Stable and cheap for the few edges of most polygons; std::sort beyond.
-void sort_by_top(std::vector<FillEdge>& edges) {
-  const auto higher = [](const FillEdge& a, const FillEdge& b) { return a.y_top < b.y_top; };
+// Cheap for the few edges of most polygons; std::sort beyond.
+void sort_by_top(std::vector<FillEdge*>& edges) {
+  const auto higher = [](const FillEdge* a, const FillEdge* b) { return a->y_top < b->y_top; };
   if (edges.size() > 16) {
     std::sort(edges.begin(), edges.end(), higher);
     return;
   }
   for (std::size_t i = 1; i < edges.size(); ++i) {
-    const FillEdge edge = edges[i];
+    FillEdge* edge = edges[i];
     std::size_t j = i;
     for (; j > 0 && higher(edge, edges[j - 1]); --j) edges[j] = edges[j - 1];
     edges[j] = edge;
   }
 }
 
-// First and last pixel strictly right and left of a crossing.
-int first_right_of(const FillEdge& e) { return e.x + 1; }
-int last_left_of(const FillEdge& e) { return e.x_rest == 0 ? e.x - 1 : e.x; }
+// --- The line drawer's pixels of an edge, row by row --------------------------
+//
+// The line drawer puts the pixel at major step i at minor offset
+// floor((2 i rise + length - 1) / (2 length)). Along y (|dx| < dy) that is one
+// pixel a row; along x it is the run of steps whose offset is the row's. Both
+// ends of a row's run are floor((c + j s) / d) for the row j below the top, so
+// each steps like a crossing. The formulas overshoot the edge's own columns
+// on its two end rows only, where the run is clamped to them.
 
-FillEdge make_edge(Point16 a, Point16 b) {
+void set_run(FillEdge& edge, int den, int step, int step_rest) {
+  edge.run_den = den;
+  edge.run_step = step;
+  edge.run_step_rest = step_rest;
+}
+
+void set_crossing(FillEdge& edge, int x_top, int step, int step_rest) {
+  edge.step = step;
+  edge.step_rest = step_rest;
+  edge.x = x_top;
+  edge.x_rest = 0;
+  edge.crossing_row = edge.y_top;
+}
+
+// Built in place: the record is large, and copies of it stall on the
+// stores that wrote it. One division at most: every other quotient follows
+// from length / rise.
+void make_edge(FillEdge& edge, Point16 a, Point16 b) {
   const Point16 top = a.y < b.y ? a : b;
   const Point16 bottom = a.y < b.y ? b : a;
-  FillEdge edge{};
   edge.y_top = top.y;
   edge.y_bottom = bottom.y;
-  edge.height = bottom.y - top.y;
+  edge.x_min = std::min(a.x, b.x);
+  edge.x_max = std::max(a.x, b.x);
   const int dx = bottom.x - top.x;
-  edge.step = dx >= 0 && dx < edge.height ? 0 : floor_div(dx, edge.height);
-  edge.step_rest = dx - edge.step * edge.height;
-  edge.x = top.x;
-  edge.x_rest = 0;
-  return edge;
-}
-
-// One span per row between two edges that stay in order over the rows
-// y..last. Kept in locals so the pixel stores cannot make the compiler
-// reload the edges.
-template <bool solid>
-void fill_between_two(const Surface& surface, const Ink& ink, int y, int last, FillEdge& left,
-                      FillEdge& right) {
-  const int last_x = surface.width - 1;
-  int left_x = left.x, left_rest = left.x_rest;
-  int right_x = right.x, right_rest = right.x_rest;
-  const int left_step = left.step, left_step_rest = left.step_rest, left_height = left.height;
-  const int right_step = right.step, right_step_rest = right.step_rest, right_height = right.height;
-  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
-  if ((left_rest | right_rest | left_step_rest | right_step_rest) == 0) {
-    // Whole steps (upright and 45-degree sides, so every rectangle): the
-    // crossings stay on pixel centres, which are on the outline.
-    for (; y <= last; ++y, row += surface.width) {
-      const int first = std::max(left_x + 1, 0);
-      const int end = std::min(right_x - 1, last_x);
-      if (first <= end) fill_span<solid>(row, y, first, end, ink);
-      left_x += left_step;
-      right_x += right_step;
-    }
-    left.x = left_x;
-    right.x = right_x;
+  const int dy = bottom.y - top.y;
+  const int run = dx < 0 ? -dx : dx;
+  if (dy == 0) {  // one run on its one row; never crossed
+    set_run(edge, 1, 0, 0);
+    edge.first = edge.x_min;
+    edge.last = edge.x_max;
+    edge.height = 1;
+    set_crossing(edge, edge.x_min, 0, 0);
     return;
   }
-  for (; y <= last; ++y, row += surface.width) {
-    const int first = std::max(left_x + 1, 0);
-    const int end = std::min(right_rest == 0 ? right_x - 1 : right_x, last_x);
-    if (first <= end) fill_span<solid>(row, y, first, end, ink);
-    left_x += left_step;
-    left_rest += left_step_rest;
-    if (left_rest >= left_height) {
-      left_rest -= left_height;
-      ++left_x;
+  edge.height = dy;
+  if (run < dy) {
+    // Along y, from the top: x = top.x + floor((c + j s) / (2 dy)) with
+    // |s| = 2 run < 2 dy, so every quotient is 0 or -1.
+    const int length = dy;
+    if (dx >= 0) {
+      set_run(edge, 2 * length, 0, 2 * run);
+      edge.first_rest = length - 1;
+      set_crossing(edge, top.x, 0, dx);
+    } else {
+      set_run(edge, 2 * length, -1, 2 * (length - run));
+      edge.first_rest = length;
+      set_crossing(edge, top.x, -1, dx + dy);
     }
-    right_x += right_step;
-    right_rest += right_step_rest;
-    if (right_rest >= right_height) {
-      right_rest -= right_height;
-      ++right_x;
-    }
+    edge.first = top.x;
+    edge.last = top.x;
+    edge.last_rest = edge.first_rest;
+    return;
   }
-  left.x = left_x;
-  left.x_rest = left_rest;
-  right.x = right_x;
-  right.x_rest = right_rest;
+  // Along x: the steps from the left end whose offset is the row's, with
+  // length = q rise + m.
+  const int length = run, rise = dy;
+  const int q = length / rise, m = length % rise;
+  const int carry = m > 0 ? 1 : 0;
+  if (dx >= 0) {
+    set_run(edge, 2 * rise, q, 2 * m);
+    set_crossing(edge, top.x, q, m);
+  } else {
+    set_run(edge, 2 * rise, -q - carry, carry * 2 * (rise - m));
+    set_crossing(edge, top.x, -q - carry, carry * (rise - m));
+  }
+  // floor(length / (2 rise)) and its rest give both ends on the top row:
+  // last = top.x + floor(length / (2 rise)), first = top.x + floor((2 rise - length) / (2 rise)).
+  const int half_q = q / 2;
+  const int half_rest = (q % 2) * rise + m;
+  edge.last = top.x + half_q;
+  edge.last_rest = half_rest;
+  edge.first = top.x + (half_rest == 0 ? 1 - half_q : -half_q);
+  edge.first_rest = half_rest == 0 ? 0 : 2 * rise - half_rest;
 }
 
-// The spans between pairs of crossings on the rows y..last of a band, in
-// which no edge begins or ends; returns the row after the band.
+[[gnu::always_inline]] inline void step_run_end(int& whole, int& rest, int step, int step_rest,
+                                                int den) {
+  whole += step;
+  rest += step_rest;
+  if (rest >= den) {
+    rest -= den;
+    ++whole;
+  }
+}
+void step_run(FillEdge& edge) {
+  step_run_end(edge.first, edge.first_rest, edge.run_step, edge.run_step_rest, edge.run_den);
+  step_run_end(edge.last, edge.last_rest, edge.run_step, edge.run_step_rest, edge.run_den);
+}
+
+// Moves the run down by `rows` rows at once (an edge joining below its top).
+void advance_run(FillEdge& edge, int rows) {
+  const std::int64_t per_row =
+      static_cast<std::int64_t>(edge.run_step) * edge.run_den + edge.run_step_rest;
+  const auto move = [&](int& whole, int& rest) {
+    const std::int64_t moved = rest + per_row * rows;
+    const std::int64_t q = floor_div<std::int64_t>(moved, edge.run_den);
+    whole += static_cast<int>(q);
+    rest = static_cast<int>(moved - q * edge.run_den);
+  };
+  move(edge.first, edge.first_rest);
+  move(edge.last, edge.last_rest);
+}
+
+FillRun run_of(const FillEdge& edge) {
+  return {std::max(edge.first, edge.x_min), std::min(edge.last, edge.x_max)};
+}
+
+// --- Rows ------------------------------------------------------------------------
+
 template <bool solid>
-int fill_band(const Surface& surface, const Ink& ink, int y, int last,
-              std::vector<FillEdge*>& active) {
-  if (active.size() == 2) {
-    // Two straight edges in order at both ends of the band stay in order
-    // all through it (most bands of most polygons).
-    FillEdge left_end = *active[0];
-    FillEdge right_end = *active[1];
-    advance(left_end, last - y);
-    advance(right_end, last - y);
-    if (!crosses_left_of(right_end, left_end)) {
-      fill_between_two<solid>(surface, ink, y, last, *active[0], *active[1]);
-      return last + 1;
-    }
-  }
-  const int last_x = surface.width - 1;
-  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
-  for (; y <= last; ++y, row += surface.width) {
-    sort_by_crossing(active);
-    for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
-      const int first = std::max(first_right_of(*active[k]), 0);
-      const int end = std::min(last_left_of(*active[k + 1]), last_x);
-      if (first <= end) fill_span<solid>(row, y, first, end, ink);
-    }
-    for (FillEdge* edge : active) step(*edge);
-  }
-  return y;
+[[gnu::always_inline]] inline void write_run(const Surface& surface, std::uint8_t* row, int y,
+                                             FillRun run, const Ink& ink) {
+  const int first = std::max(run.first, 0);
+  const int last = std::min(run.last, surface.width - 1);
+  if (first <= last) fill_span<solid>(row, y, first, last, ink);
 }
 
-// Pixel centres strictly inside by the even-odd rule: a scanline over the
-// rows on screen, each edge counted on the rows y_top <= y < y_bottom.
-void fill_interior(const Surface& surface, std::span<const Point16> points, const Ink& ink,
-                   std::vector<FillEdge>& edges, std::vector<FillEdge*>& active) {
+// Writes the union of the runs, each pixel once.
+template <bool solid>
+void write_union(const Surface& surface, std::uint8_t* row, int y, std::vector<FillRun>& runs,
+                 const Ink& ink) {
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    const FillRun run = runs[i];
+    std::size_t j = i;
+    for (; j > 0 && run.first < runs[j - 1].first; --j) runs[j] = runs[j - 1];
+    runs[j] = run;
+  }
+  FillRun joined = runs.front();
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    if (runs[i].first <= joined.last + 1) {
+      joined.last = std::max(joined.last, runs[i].last);
+    } else {
+      write_run<solid>(surface, row, y, joined, ink);
+      joined = runs[i];
+    }
+  }
+  write_run<solid>(surface, row, y, joined, ink);
+}
+
+// Any row. The pixels strictly between two successive crossings, together
+// with the outline pixels of those two edges on the row, are one run: each
+// edge's pixels on a row include the one nearest its crossing. Edges that
+// touch the row without crossing it (ending there, or lying along it) add
+// their own runs.
+template <bool solid>
+void fill_row(const Surface& surface, const Ink& ink, int y, std::vector<FillEdge*>& active,
+              std::vector<FillRun>& runs) {
+  int crossing = 0;
+  for (const FillEdge* edge : active) crossing += edge->y_bottom > y ? 1 : 0;
+  // Two crossings pair up in either order.
+  if (crossing > 2) {
+    for (FillEdge* edge : active) cross_row(*edge, y);
+    sort_by_crossing(active);
+  }
+  runs.clear();
+  bool open = false;
+  FillRun pair{};
+  for (const FillEdge* edge : active) {
+    const FillRun run = run_of(*edge);
+    if (edge->y_bottom == y) {
+      runs.push_back(run);
+    } else if (!open) {
+      pair = run;
+      open = true;
+    } else {
+      runs.push_back({std::min(pair.first, run.first), std::max(pair.last, run.last)});
+      open = false;
+    }
+  }
+  if (runs.empty()) return;
+  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
+  if (runs.size() == 1) {
+    write_run<solid>(surface, row, y, runs.front(), ink);
+  } else {
+    write_union<solid>(surface, row, y, runs, ink);
+  }
+}
+
+// An edge's run as a band steps it, in locals. Steep edges (and 45-degree
+// ones) have one pixel a row. On the others a row's run ends just before
+// the next row's begins (rightward) or begins just after it ends (leftward),
+// so one end, stepped a row ahead, gives both.
+enum class RunKind { one_pixel, rightward, leftward };
+
+RunKind run_kind(const FillEdge& e) {
+  if (e.first == e.last && e.first_rest == e.last_rest) return RunKind::one_pixel;
+  return e.run_step > 0 ? RunKind::rightward : RunKind::leftward;
+}
+
+struct RunEnd {
+  int whole, rest;
+};
+
+template <RunKind kind>
+struct BandRun {
+  RunEnd lead;  // the pixel, or the end that leads, on this row
+  RunEnd next;  // that end on the next row
+  int step, step_rest, den;
+
+  explicit BandRun(const FillEdge& e)
+      : lead(kind == RunKind::leftward ? RunEnd{e.last, e.last_rest}
+                                       : RunEnd{e.first, e.first_rest}),
+        next(lead), step(e.run_step), step_rest(e.run_step_rest), den(e.run_den) {
+    if constexpr (kind != RunKind::one_pixel) {
+      step_run_end(next.whole, next.rest, step, step_rest, den);
+    }
+  }
+  int left() const { return kind == RunKind::leftward ? next.whole + 1 : lead.whole; }
+  int right() const { return kind == RunKind::rightward ? next.whole - 1 : lead.whole; }
+  void next_row() {
+    if constexpr (kind == RunKind::one_pixel) {
+      step_run_end(lead.whole, lead.rest, step, step_rest, den);
+    } else {
+      lead = next;
+      step_run_end(next.whole, next.rest, step, step_rest, den);
+    }
+  }
+  void store(FillEdge& e) const {
+    RunEnd first = lead, last = lead;
+    if constexpr (kind == RunKind::rightward) last = {next.whole - 1, next.rest};
+    if constexpr (kind == RunKind::leftward) first = {next.whole + 1, next.rest};
+    e.first = first.whole;
+    e.first_rest = first.rest;
+    e.last = last.whole;
+    e.last_rest = last.rest;
+  }
+};
+
+// The rows y..last between two edges that cross all of them, away from their
+// ends: each row is one run from the leftmost to the rightmost outline pixel
+// of the two. Kept in locals so that the pixel stores cannot make the
+// compiler reload the edges.
+template <bool solid, RunKind a_kind, RunKind b_kind>
+void fill_two_edge_band(const Surface& surface, const Ink& shared_ink, int y, int last,
+                        FillEdge& a, FillEdge& b) {
+  const Ink ink = shared_ink;
+  const std::ptrdiff_t width = surface.width;
+  const int last_x = surface.width - 1;
+  BandRun<a_kind> run_a(a);
+  BandRun<b_kind> run_b(b);
+  std::uint8_t* row = surface.pixels + y * width;
+  for (; y <= last; ++y, row += width) {
+    const int first = std::max(std::min(run_a.left(), run_b.left()), 0);
+    const int end = std::min(std::max(run_a.right(), run_b.right()), last_x);
+    if (first <= end) fill_span<solid>(row, y, first, end, ink);
+    run_a.next_row();
+    run_b.next_row();
+  }
+  run_a.store(a);
+  run_b.store(b);
+}
+
+template <bool solid, RunKind a_kind>
+void fill_two_edge_band(const Surface& surface, const Ink& ink, int y, int last, FillEdge& a,
+                        FillEdge& b) {
+  switch (run_kind(b)) {
+    case RunKind::one_pixel:
+      return fill_two_edge_band<solid, a_kind, RunKind::one_pixel>(surface, ink, y, last, a, b);
+    case RunKind::rightward:
+      return fill_two_edge_band<solid, a_kind, RunKind::rightward>(surface, ink, y, last, a, b);
+    case RunKind::leftward:
+      return fill_two_edge_band<solid, a_kind, RunKind::leftward>(surface, ink, y, last, a, b);
+  }
+}
+
+template <bool solid>
+void fill_two_edge_band(const Surface& surface, const Ink& ink, int y, int last, FillEdge& a,
+                        FillEdge& b) {
+  switch (run_kind(a)) {
+    case RunKind::one_pixel:
+      return fill_two_edge_band<solid, RunKind::one_pixel>(surface, ink, y, last, a, b);
+    case RunKind::rightward:
+      return fill_two_edge_band<solid, RunKind::rightward>(surface, ink, y, last, a, b);
+    case RunKind::leftward:
+      return fill_two_edge_band<solid, RunKind::leftward>(surface, ink, y, last, a, b);
+  }
+}
+
+// --- Paths that go down once and up once -------------------------------------
+//
+// Every row then crosses exactly two edges (one going down, one going up),
+// and whatever else touches the row is joined to one of them through the
+// vertices on it: each row's pixels are one run, from the leftmost to the
+// rightmost outline pixel on it. Convex polygons are all of this kind.
+
+// Counts the turns between going down and going up around the path.
+class TurnCounter {
+ public:
+  void add(int dy) {
+    if (dy == 0) return;
+    const int sign = dy > 0 ? 1 : -1;
+    if (first_ == 0) first_ = sign;
+    if (last_ != 0 && sign != last_) ++turns_;
+    last_ = sign;
+  }
+  bool down_once_and_up_once() const { return turns_ + (last_ != first_ ? 1 : 0) <= 2; }
+
+ private:
+  int first_ = 0, last_ = 0, turns_ = 0;
+};
+
+void widen(FillRun& row, int first, int last) {
+  row.first = std::min(row.first, first);
+  row.last = std::max(row.last, last);
+}
+
+// The formulas overshoot the edge's columns on its end rows only.
+template <RunKind kind>
+void widen_rows(FillEdge& edge, FillRun* rows, int first, int last) {
+  BandRun<kind> run(edge);
+  int y = first;
+  if (y == edge.y_top) {
+    widen(rows[y], std::max(run.left(), edge.x_min), std::min(run.right(), edge.x_max));
+    run.next_row();
+    ++y;
+  }
+  const int inner_last = std::min(last, edge.y_bottom - 1);
+  for (; y <= inner_last; ++y) {
+    widen(rows[y], run.left(), run.right());
+    run.next_row();
+  }
+  if (y == edge.y_bottom && y <= last) {
+    widen(rows[y], std::max(run.left(), edge.x_min), std::min(run.right(), edge.x_max));
+  }
+}
+
+// Widens each row's run over the rows first..last to take in the edge's pixels.
+void widen_rows(FillEdge& edge, FillRun* rows, int first, int last) {
+  first = std::max(first, edge.y_top);
+  last = std::min(last, edge.y_bottom);
+  if (first > last) return;
+  if (edge.y_top == edge.y_bottom) {
+    rows[first].first = std::min(rows[first].first, edge.x_min);
+    rows[first].last = std::max(rows[first].last, edge.x_max);
+    return;
+  }
+  if (first > edge.y_top) advance_run(edge, first - edge.y_top);
+  switch (run_kind(edge)) {
+    case RunKind::one_pixel: return widen_rows<RunKind::one_pixel>(edge, rows, first, last);
+    case RunKind::rightward: return widen_rows<RunKind::rightward>(edge, rows, first, last);
+    case RunKind::leftward: return widen_rows<RunKind::leftward>(edge, rows, first, last);
+  }
+}
+
+template <bool solid>
+void fill_one_run_a_row(const Surface& surface, const Ink& shared_ink, int first_row,
+                        int last_row, std::vector<FillEdge>& edges, std::vector<FillRun>& rows) {
+  if (rows.size() < static_cast<std::size_t>(surface.height)) {
+    rows.resize(static_cast<std::size_t>(surface.height));
+  }
+  FillRun* const by_row = rows.data();
+  for (int y = first_row; y <= last_row; ++y) {
+    by_row[y] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+  }
+  for (FillEdge& edge : edges) widen_rows(edge, by_row, first_row, last_row);
+  const Ink ink = shared_ink;
+  const std::ptrdiff_t width = surface.width;
+  const int last_x = surface.width - 1;
+  std::uint8_t* row = surface.pixels + first_row * width;
+  for (int y = first_row; y <= last_row; ++y, row += width) {
+    const int first = std::max(by_row[y].first, 0);
+    const int last = std::min(by_row[y].last, last_x);
+    if (first <= last) fill_span<solid>(row, y, first, last, ink);
+  }
+}
+
+// Pixel centres strictly inside by the even-odd rule, and the outline as the
+// line drawer draws it, in one scan over the rows on screen. Other paths
+// keep the edges on the current row; rows with a vertex on them take the
+// general way, and between them the edges stay the same.
+template <bool solid>
+void fill_polygon(const Surface& surface, std::span<const Point16> points, const Ink& ink,
+                  FillScratch& scratch) {
+  std::vector<FillEdge>& edges = scratch.edges;
   edges.clear();
   int y_min = std::numeric_limits<int>::max();
   int y_max = std::numeric_limits<int>::min();
+  TurnCounter turns;
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point16 a = points[i];
     const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
-    if (a.y == b.y) continue;
-    edges.push_back(make_edge(a, b));
+    if (a.x == b.x && a.y == b.y) continue;  // its pixel is its neighbours' end
+    turns.add(b.y - a.y);
+    make_edge(edges.emplace_back(), a, b);
     y_min = std::min(y_min, edges.back().y_top);
     y_max = std::max(y_max, edges.back().y_bottom);
   }
-  if (edges.empty()) return;
+  if (edges.empty()) {  // every point the same: that one pixel
+    const Point16 p = points.front();
+    if (p.x >= 0 && p.x < surface.width && p.y >= 0 && p.y < surface.height) {
+      std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(p.y) * surface.width;
+      fill_span<solid>(row, p.y, p.x, p.x, ink);
+    }
+    return;
+  }
   const int first_row = std::max(y_min, 0);
-  const int last_row = std::min(y_max - 1, surface.height - 1);
+  const int last_row = std::min(y_max, surface.height - 1);
   if (first_row > last_row) return;
-
-  sort_by_top(edges);
-  active.clear();
-  std::size_t next = 0;
-  // Edges that begin above the screen join at their crossing of its first row.
-  for (; next < edges.size() && edges[next].y_top <= first_row; ++next) {
-    FillEdge& edge = edges[next];
-    if (edge.y_bottom <= first_row) continue;
-    advance(edge, first_row - edge.y_top);
-    active.push_back(&edge);
+  if (turns.down_once_and_up_once()) {
+    fill_one_run_a_row<solid>(surface, ink, first_row, last_row, edges, scratch.rows);
+    return;
   }
 
+  std::vector<FillEdge*>& waiting = scratch.by_top;
+  waiting.clear();
+  for (FillEdge& edge : edges) waiting.push_back(&edge);
+  sort_by_top(waiting);
+  std::vector<FillEdge*>& active = scratch.active;
+  active.clear();
+  std::size_t next = 0;
   int y = first_row;
   while (y <= last_row) {
-    for (; next < edges.size() && edges[next].y_top == y; ++next) active.push_back(&edges[next]);
+    bool vertex_row = false;
+    for (; next < waiting.size() && waiting[next]->y_top <= y; ++next) {
+      FillEdge& edge = *waiting[next];
+      if (edge.y_bottom < y) continue;  // above the screen
+      if (edge.y_top < y) {
+        advance_run(edge, y - edge.y_top);
+      } else {
+        vertex_row = true;
+      }
+      active.push_back(&edge);
+    }
     int band_last = last_row;
-    if (next < edges.size()) band_last = std::min(band_last, edges[next].y_top - 1);
-    for (const FillEdge* edge : active) band_last = std::min(band_last, edge->y_bottom - 1);
-    sort_by_crossing(active);
-    y = ink.rows == nullptr ? fill_band<true>(surface, ink, y, band_last, active)
-                            : fill_band<false>(surface, ink, y, band_last, active);
-    std::erase_if(active, [y](const FillEdge* edge) { return edge->y_bottom <= y; });
+    if (next < waiting.size()) band_last = std::min(band_last, waiting[next]->y_top - 1);
+    for (const FillEdge* edge : active) {
+      vertex_row = vertex_row || edge->y_bottom == y;
+      band_last = std::min(band_last, edge->y_bottom - 1);
+    }
+    if (vertex_row) {
+      fill_row<solid>(surface, ink, y, active, scratch.runs);
+      std::erase_if(active, [y](const FillEdge* edge) { return edge->y_bottom == y; });
+      for (FillEdge* edge : active) step_run(*edge);
+      ++y;
+    } else if (active.size() == 2) {
+      fill_two_edge_band<solid>(surface, ink, y, band_last, *active[0], *active[1]);
+      y = band_last + 1;
+    } else {
+      for (; y <= band_last; ++y) {
+        fill_row<solid>(surface, ink, y, active, scratch.runs);
+        for (FillEdge* edge : active) step_run(*edge);
+      }
+    }
   }
 }
 
@@ -319,15 +639,6 @@ void fill_rectangle(const Surface& surface, const Rectangle& r, const Ink& ink,
   if (r.bottom < surface.height) fill_bytes(row_at(r.bottom) + first_column, count, outline.color);
 }
 
-template <class Plot>
-void walk_closed_outline(const Surface& surface, std::span<const Point16> points, Plot& plot) {
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Point16 a = points[i];
-    const Point16 b = points[(i + 1) % points.size()];
-    walk_segment(surface, a.x, a.y, b.x, b.y, plot);
-  }
-}
-
 }  // namespace
 
 void Canvas::fill_poly(std::span<const Point16> points) {
@@ -347,19 +658,17 @@ void Canvas::fill_poly(std::span<const Point16> points) {
     }
     if (solid_thin_outline) return;
   } else {
-    fill_interior(surface, points, ink, edges_, active_edges_);
     // The outline belongs to the fill too, so that fills sharing an edge meet
-    // without a gap; a solid line style paints over it anyway.
-    if (settings_.line_pattern != 0xFFFF) {
-      if (ink.rows == nullptr) {
-        SolidPlot plot{ink.color};
-        walk_closed_outline(surface, points, plot);
-      } else {
-        InkPlot plot{ink};
-        walk_closed_outline(surface, points, plot);
-      }
+    // without a gap.
+    if (ink.rows == nullptr) {
+      fill_polygon<true>(surface, points, ink, fill_scratch_);
+    } else {
+      fill_polygon<false>(surface, points, ink, fill_scratch_);
     }
+    // A solid thin line in the fill's own colour would repaint those pixels.
+    if (solid_thin_outline && ink.rows == nullptr && outline.color == ink.color) return;
   }
+  if (settings_.line_pattern == 0) return;  // sets no pixel
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point16 a = points[i];
     const Point16 b = points[(i + 1) % points.size()];

@@ -32,10 +32,31 @@ struct DrawSettings {
 
 // A polygon edge as fill_poly steps it down the rows (its scratch record).
 struct FillEdge {
-  int y_top, y_bottom;  // rows y_top <= y < y_bottom cross the edge
-  int height;           // y_bottom - y_top
-  int step, step_rest;  // x advance per row: step + step_rest / height
-  int x, x_rest;        // crossing on the current row: x + x_rest / height
+  int y_top, y_bottom;  // the rows its outline pixels are on
+  int x_min, x_max;     // and the columns
+  // Its outline pixels on the current row, first..last (before clamping to
+  // x_min..x_max): each floor(n / run_den) of a numerator that grows by the
+  // same amount a row, kept as whole + rest / run_den.
+  int run_den, run_step, run_step_rest;
+  int first, first_rest, last, last_rest;
+  // Where it crosses row crossing_row, x + x_rest / height; it counts for
+  // the even-odd rule on the rows y_top <= y < y_bottom.
+  int height, step, step_rest;
+  int x, x_rest, crossing_row;
+};
+
+// Columns first..last of one row.
+struct FillRun {
+  int first, last;
+};
+
+// Scratch for fill_poly, kept to avoid allocating on every call.
+struct FillScratch {
+  std::vector<FillEdge> edges;
+  std::vector<FillEdge*> by_top;  // the edges in the order their top rows come
+  std::vector<FillEdge*> active;  // the edges on the current row
+  std::vector<FillRun> runs;      // the pieces of the current row
+  std::vector<FillRun> rows;      // one run for each row of the page
 };
 
 class Canvas {
@@ -124,9 +145,7 @@ class Canvas {
   int active_ = 0;
   int visual_ = 0;
   DrawSettings settings_;
-  // Scratch for fill_poly, kept to avoid allocating on every call.
-  std::vector<FillEdge> edges_;
-  std::vector<FillEdge*> active_edges_;
+  FillScratch fill_scratch_;
 };
 
 }  // namespace velmora::core
