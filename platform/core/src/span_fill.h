@@ -40,8 +40,11 @@ namespace velmora::core {
     const auto four = static_cast<std::uint32_t>(eight);
     std::memcpy(destination, &four, 4);
     std::memcpy(destination + count - 4, &four, 4);
-  } else {
-    for (std::size_t i = 0; i < count; ++i) destination[i] = value;
+  } else if (count > 0) {
+    // Written out: the compiler turns a loop here into a call to memset.
+    destination[0] = value;
+    destination[count / 2] = value;
+    destination[count - 1] = value;
   }
 }
 
