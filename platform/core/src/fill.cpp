@@ -159,6 +159,7 @@ void make_edge(FillEdge& edge, Point16 a, Point16 b) {
   const Point16 bottom = a.y < b.y ? b : a;
   edge.y_top = top.y;
   edge.y_bottom = bottom.y;
+  edge.rises = a.y > b.y;
   edge.x_min = std::min(a.x, b.x);
   edge.x_max = std::max(a.x, b.x);
   const int dx = bottom.x - top.x;
@@ -439,68 +440,121 @@ class TurnCounter {
   int first_ = 0, last_ = 0, turns_ = 0;
 };
 
-void widen(FillRun& row, int first, int last) {
-  row.first = std::min(row.first, first);
-  row.last = std::max(row.last, last);
+void widen(FillRun& row, FillRun run) {
+  row.first = std::min(row.first, run.first);
+  row.last = std::max(row.last, run.last);
 }
 
+// Where a row lies on an edge: its end rows are shared with its neighbours;
+// between them it is the only edge of its side of the path on the row.
+enum class RowPlace { top, inner, bottom };
+
 // The formulas overshoot the edge's columns on its end rows only.
-template <RunKind kind>
-void widen_rows(FillEdge& edge, FillRun* rows, int first, int last) {
+template <RunKind kind, class RowSink>
+void for_each_row(FillEdge& edge, int first, int last, RowSink&& sink) {
   BandRun<kind> run(edge);
+  const auto clamped = [&] {
+    return FillRun{std::max(run.left(), edge.x_min), std::min(run.right(), edge.x_max)};
+  };
   int y = first;
   if (y == edge.y_top) {
-    widen(rows[y], std::max(run.left(), edge.x_min), std::min(run.right(), edge.x_max));
+    sink(y, clamped(), RowPlace::top);
     run.next_row();
     ++y;
   }
   const int inner_last = std::min(last, edge.y_bottom - 1);
   for (; y <= inner_last; ++y) {
-    widen(rows[y], run.left(), run.right());
+    sink(y, FillRun{run.left(), run.right()}, RowPlace::inner);
     run.next_row();
   }
-  if (y == edge.y_bottom && y <= last) {
-    widen(rows[y], std::max(run.left(), edge.x_min), std::min(run.right(), edge.x_max));
-  }
+  if (y == edge.y_bottom && y <= last) sink(y, clamped(), RowPlace::bottom);
 }
 
-// Widens each row's run over the rows first..last to take in the edge's pixels.
-void widen_rows(FillEdge& edge, FillRun* rows, int first, int last) {
+// Hands the edge's runs on the rows first..last (of an edge that is not
+// along a row) to the sink.
+template <class RowSink>
+void for_each_row(FillEdge& edge, int first, int last, RowSink&& sink) {
   first = std::max(first, edge.y_top);
   last = std::min(last, edge.y_bottom);
   if (first > last) return;
-  if (edge.y_top == edge.y_bottom) {
-    rows[first].first = std::min(rows[first].first, edge.x_min);
-    rows[first].last = std::max(rows[first].last, edge.x_max);
-    return;
-  }
   if (first > edge.y_top) advance_run(edge, first - edge.y_top);
   switch (run_kind(edge)) {
-    case RunKind::one_pixel: return widen_rows<RunKind::one_pixel>(edge, rows, first, last);
-    case RunKind::rightward: return widen_rows<RunKind::rightward>(edge, rows, first, last);
-    case RunKind::leftward: return widen_rows<RunKind::leftward>(edge, rows, first, last);
+    case RunKind::one_pixel: return for_each_row<RunKind::one_pixel>(edge, first, last, sink);
+    case RunKind::rightward: return for_each_row<RunKind::rightward>(edge, first, last, sink);
+    case RunKind::leftward: return for_each_row<RunKind::leftward>(edge, first, last, sink);
   }
 }
 
 template <bool solid>
+[[gnu::always_inline]] inline void write_clipped(std::uint8_t* row, int y, FillRun run, int last_x,
+                                                 const Ink& ink) {
+  const int first = std::max(run.first, 0);
+  const int last = std::min(run.last, last_x);
+  if (first <= last) fill_span<solid>(row, y, first, last, ink);
+}
+
+// Each row meets the side going down and the side coming up. The first keeps
+// a run a row, set from its top down so that each row is set before the
+// next edge widens it; each edge of the second then writes its runs joined
+// with those. Where two of its edges share a row both writes take in the
+// first side's run, so together they cover the row. Edges along a row join
+// the first side's run on it once that side is set.
+template <bool solid>
 void fill_one_run_a_row(const Surface& surface, const Ink& shared_ink, int first_row,
                         int last_row, std::vector<FillEdge>& edges, std::vector<FillRun>& rows) {
-  if (rows.size() < static_cast<std::size_t>(surface.height)) {
-    rows.resize(static_cast<std::size_t>(surface.height));
-  }
-  FillRun* const by_row = rows.data();
-  for (int y = first_row; y <= last_row; ++y) {
-    by_row[y] = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
-  }
-  for (FillEdge& edge : edges) widen_rows(edge, by_row, first_row, last_row);
   const Ink ink = shared_ink;
   const std::ptrdiff_t width = surface.width;
   const int last_x = surface.width - 1;
-  std::uint8_t* row = surface.pixels + first_row * width;
-  for (int y = first_row; y <= last_row; ++y, row += width) {
-    const int first = std::max(by_row[y].first, 0);
-    const int last = std::min(by_row[y].last, last_x);
-    if (first <= last) fill_span<solid>(row, y, first, last, ink);
+  std::uint8_t* const pixels = surface.pixels;
+  const std::size_t count = edges.size();
+  // The first edge going down after those coming up, edges along a row aside.
+  const auto along_a_row = [](const FillEdge& edge) { return edge.y_top == edge.y_bottom; };
+  bool after_rising = false;
+  for (const FillEdge& edge : edges) {
+    if (!along_a_row(edge)) after_rising = edge.rises;
+  }
+  std::size_t top = count;
+  for (std::size_t i = 0; i < count && top == count; ++i) {
+    if (along_a_row(edges[i])) continue;
+    if (after_rising && !edges[i].rises) top = i;
+    after_rising = edges[i].rises;
+  }
+  if (top == count) {  // nothing comes up: the whole path lies along one row
+    FillRun along{edges.front().x_min, edges.front().x_max};
+    for (const FillEdge& edge : edges) widen(along, {edge.x_min, edge.x_max});
+    write_clipped<solid>(pixels + first_row * width, first_row, along, last_x, ink);
+    return;
+  }
+  if (rows.size() < static_cast<std::size_t>(surface.height)) {
+    rows.resize(static_cast<std::size_t>(surface.height));
+  }
+  FillRun* const down = rows.data();
+  bool first_edge = true;
+  for (std::size_t k = 0; k < count; ++k) {
+    FillEdge& edge = edges[(top + k) % count];
+    if (edge.rises) break;
+    if (along_a_row(edge)) continue;
+    for_each_row(edge, first_row, last_row, [down, first_edge](int y, FillRun run, RowPlace place) {
+      if (place == RowPlace::top && !first_edge) {
+        widen(down[y], run);
+      } else {
+        down[y] = run;
+      }
+    });
+    first_edge = false;
+  }
+  for (const FillEdge& edge : edges) {
+    const int y = edge.y_top;
+    if (edge.y_bottom == y && y >= first_row && y <= last_row) {
+      widen(down[y], {edge.x_min, edge.x_max});
+    }
+  }
+  for (FillEdge& edge : edges) {
+    if (!edge.rises) continue;
+    for_each_row(edge, first_row, last_row, [&](int y, FillRun run, RowPlace) {
+      const FillRun both{std::min(run.first, down[y].first), std::max(run.last, down[y].last)};
+      write_clipped<solid>(pixels + y * width, y, both, last_x, ink);
+    });
   }
 }
 

@@ -34,6 +34,7 @@ struct DrawSettings {
 struct FillEdge {
   int y_top, y_bottom;  // the rows its outline pixels are on
   int x_min, x_max;     // and the columns
+  bool rises;           // the path goes up along it
   // Its outline pixels on the current row, first..last (before clamping to
   // x_min..x_max): each floor(n / run_den) of a numerator that grows by the
   // same amount a row, kept as whole + rest / run_den.
@@ -56,7 +57,7 @@ struct FillScratch {
   std::vector<FillEdge*> by_top;  // the edges in the order their top rows come
   std::vector<FillEdge*> active;  // the edges on the current row
   std::vector<FillRun> runs;      // the pieces of the current row
-  std::vector<FillRun> rows;      // one run for each row of the page
+  std::vector<FillRun> rows;      // a run for each row of the page
 };
 
 class Canvas {
