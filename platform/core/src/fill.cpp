@@ -256,36 +256,13 @@ template <bool solid>
   if (first <= last) fill_span<solid>(row, y, first, last, ink);
 }
 
-// Writes the union of the runs, each pixel once.
-template <bool solid>
-void write_union(const Surface& surface, std::uint8_t* row, int y, std::vector<FillRun>& runs,
-                 const Ink& ink) {
-  for (std::size_t i = 1; i < runs.size(); ++i) {
-    const FillRun run = runs[i];
-    std::size_t j = i;
-    for (; j > 0 && run.first < runs[j - 1].first; --j) runs[j] = runs[j - 1];
-    runs[j] = run;
-  }
-  FillRun joined = runs.front();
-  for (std::size_t i = 1; i < runs.size(); ++i) {
-    if (runs[i].first <= joined.last + 1) {
-      joined.last = std::max(joined.last, runs[i].last);
-    } else {
-      write_run<solid>(surface, row, y, joined, ink);
-      joined = runs[i];
-    }
-  }
-  write_run<solid>(surface, row, y, joined, ink);
-}
-
 // Any row. The pixels strictly between two successive crossings, together
 // with the outline pixels of those two edges on the row, are one run: each
 // edge's pixels on a row include the one nearest its crossing. Edges that
 // touch the row without crossing it (ending there, or lying along it) add
-// their own runs.
+// their own runs. Runs that overlap are written twice with the same values.
 template <bool solid>
-void fill_row(const Surface& surface, const Ink& ink, int y, std::vector<FillEdge*>& active,
-              std::vector<FillRun>& runs) {
+void fill_row(const Surface& surface, const Ink& ink, int y, std::vector<FillEdge*>& active) {
   int crossing = 0;
   for (const FillEdge* edge : active) crossing += edge->y_bottom > y ? 1 : 0;
   // Two crossings pair up in either order.
@@ -293,27 +270,51 @@ void fill_row(const Surface& surface, const Ink& ink, int y, std::vector<FillEdg
     for (FillEdge* edge : active) cross_row(*edge, y);
     sort_by_crossing(active);
   }
-  runs.clear();
+  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
   bool open = false;
   FillRun pair{};
   for (const FillEdge* edge : active) {
     const FillRun run = run_of(*edge);
     if (edge->y_bottom == y) {
-      runs.push_back(run);
+      write_run<solid>(surface, row, y, run, ink);
     } else if (!open) {
       pair = run;
       open = true;
     } else {
-      runs.push_back({std::min(pair.first, run.first), std::max(pair.last, run.last)});
+      write_run<solid>(surface, row, y,
+                       {std::min(pair.first, run.first), std::max(pair.last, run.last)}, ink);
       open = false;
     }
   }
-  if (runs.empty()) return;
+}
+
+// Whether edges sorted by their crossings on this row are still in that order
+// `rows` rows further down. Straight edges that are in order at both ends of
+// a stretch of rows are in order all through it.
+bool order_holds(const std::vector<FillEdge*>& sorted, int rows) {
+  FillEdge previous{};
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    FillEdge edge = *sorted[i];
+    advance(edge, rows);
+    if (i > 0 && crosses_left_of(edge, previous)) return false;
+    previous = edge;
+  }
+  return true;
+}
+
+// The rows y..last of a band whose edges keep their order: each pair of
+// crossings, with its two edges' outline pixels, is one run a row.
+template <bool solid>
+void fill_ordered_band(const Surface& surface, const Ink& ink, int y, int last,
+                       std::vector<FillEdge*>& sorted) {
   std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
-  if (runs.size() == 1) {
-    write_run<solid>(surface, row, y, runs.front(), ink);
-  } else {
-    write_union<solid>(surface, row, y, runs, ink);
+  for (; y <= last; ++y, row += surface.width) {
+    for (std::size_t i = 0; i + 1 < sorted.size(); i += 2) {
+      const FillRun left = run_of(*sorted[i]), right = run_of(*sorted[i + 1]);
+      write_run<solid>(surface, row, y,
+                       {std::min(left.first, right.first), std::max(left.last, right.last)}, ink);
+    }
+    for (FillEdge* edge : sorted) step_run(*edge);
   }
 }
 
@@ -622,18 +623,29 @@ void fill_polygon(const Surface& surface, std::span<const Point16> points, const
       band_last = std::min(band_last, edge->y_bottom - 1);
     }
     if (vertex_row) {
-      fill_row<solid>(surface, ink, y, active, scratch.runs);
+      fill_row<solid>(surface, ink, y, active);
       std::erase_if(active, [y](const FillEdge* edge) { return edge->y_bottom == y; });
       for (FillEdge* edge : active) step_run(*edge);
       ++y;
-    } else if (active.size() == 2) {
+      continue;
+    }
+    if (active.size() == 2) {
       fill_two_edge_band<solid>(surface, ink, y, band_last, *active[0], *active[1]);
       y = band_last + 1;
-    } else {
-      for (; y <= band_last; ++y) {
-        fill_row<solid>(surface, ink, y, active, scratch.runs);
-        for (FillEdge* edge : active) step_run(*edge);
-      }
+      continue;
+    }
+    // More crossings: sorted once when no two edges cross inside the band,
+    // else on every row.
+    for (FillEdge* edge : active) cross_row(*edge, y);
+    sort_by_crossing(active);
+    if (order_holds(active, band_last - y)) {
+      fill_ordered_band<solid>(surface, ink, y, band_last, active);
+      y = band_last + 1;
+      continue;
+    }
+    for (; y <= band_last; ++y) {
+      fill_row<solid>(surface, ink, y, active);
+      for (FillEdge* edge : active) step_run(*edge);
     }
   }
 }

@@ -56,7 +56,6 @@ struct FillScratch {
   std::vector<FillEdge> edges;
   std::vector<FillEdge*> by_top;  // the edges in the order their top rows come
   std::vector<FillEdge*> active;  // the edges on the current row
-  std::vector<FillRun> runs;      // the pieces of the current row
   std::vector<FillRun> rows;      // a run for each row of the page
 };
 
