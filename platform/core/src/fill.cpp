@@ -494,6 +494,35 @@ template <bool solid>
   if (first <= last) fill_span<solid>(row, y, first, last, ink);
 }
 
+// The row sinks are called for every row: spelt out as inline calls, since a
+// whole-program build left the lambdas they were as calls.
+struct SetDownRuns {
+  FillRun* down;
+  bool top_edge;  // the topmost edge going down is the first to set its top row
+
+  [[gnu::always_inline]] void operator()(int y, FillRun run, RowPlace place) const {
+    if (place == RowPlace::top && !top_edge) {
+      widen(down[y], run);
+    } else {
+      down[y] = run;
+    }
+  }
+};
+
+template <bool solid>
+struct WriteJoinedRuns {
+  const FillRun* down;
+  std::uint8_t* pixels;
+  std::ptrdiff_t width;
+  int last_x;
+  Ink ink;
+
+  [[gnu::always_inline]] void operator()(int y, FillRun run, RowPlace) const {
+    const FillRun both{std::min(run.first, down[y].first), std::max(run.last, down[y].last)};
+    write_clipped<solid>(pixels + y * width, y, both, last_x, ink);
+  }
+};
+
 // Each row meets the side going down and the side coming up. The first keeps
 // a run a row, set from its top down so that each row is set before the
 // next edge widens it; each edge of the second then writes its runs joined
@@ -530,19 +559,13 @@ void fill_one_run_a_row(const Surface& surface, const Ink& shared_ink, int first
     rows.resize(static_cast<std::size_t>(surface.height));
   }
   FillRun* const down = rows.data();
-  bool first_edge = true;
+  SetDownRuns set_down{down, true};
   for (std::size_t k = 0; k < count; ++k) {
     FillEdge& edge = edges[(top + k) % count];
     if (edge.rises) break;
     if (along_a_row(edge)) continue;
-    for_each_row(edge, first_row, last_row, [down, first_edge](int y, FillRun run, RowPlace place) {
-      if (place == RowPlace::top && !first_edge) {
-        widen(down[y], run);
-      } else {
-        down[y] = run;
-      }
-    });
-    first_edge = false;
+    for_each_row(edge, first_row, last_row, set_down);
+    set_down.top_edge = false;
   }
   for (const FillEdge& edge : edges) {
     const int y = edge.y_top;
@@ -550,12 +573,9 @@ void fill_one_run_a_row(const Surface& surface, const Ink& shared_ink, int first
       widen(down[y], {edge.x_min, edge.x_max});
     }
   }
+  const WriteJoinedRuns<solid> write_joined{down, pixels, width, last_x, ink};
   for (FillEdge& edge : edges) {
-    if (!edge.rises) continue;
-    for_each_row(edge, first_row, last_row, [&](int y, FillRun run, RowPlace) {
-      const FillRun both{std::min(run.first, down[y].first), std::max(run.last, down[y].last)};
-      write_clipped<solid>(pixels + y * width, y, both, last_x, ink);
-    });
+    if (edge.rises) for_each_row(edge, first_row, last_row, write_joined);
   }
 }
 
