@@ -450,9 +450,11 @@ void widen(FillRun& row, FillRun run) {
 // between them it is the only edge of its side of the path on the row.
 enum class RowPlace { top, inner, bottom };
 
-// The formulas overshoot the edge's columns on its end rows only.
+// The formulas overshoot the edge's columns on its end rows only. The sink
+// is copied so that the pixel stores cannot make the compiler reload it.
 template <RunKind kind, class RowSink>
-void for_each_row(FillEdge& edge, int first, int last, RowSink&& sink) {
+void for_each_row(FillEdge& edge, int first, int last, const RowSink& shared_sink) {
+  const RowSink sink = shared_sink;
   BandRun<kind> run(edge);
   const auto clamped = [&] {
     return FillRun{std::max(run.left(), edge.x_min), std::min(run.right(), edge.x_max)};
@@ -474,7 +476,7 @@ void for_each_row(FillEdge& edge, int first, int last, RowSink&& sink) {
 // Hands the edge's runs on the rows first..last (of an edge that is not
 // along a row) to the sink.
 template <class RowSink>
-void for_each_row(FillEdge& edge, int first, int last, RowSink&& sink) {
+void for_each_row(FillEdge& edge, int first, int last, const RowSink& sink) {
   first = std::max(first, edge.y_top);
   last = std::min(last, edge.y_bottom);
   if (first > last) return;
