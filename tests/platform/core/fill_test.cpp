@@ -65,6 +65,20 @@ TEST(FillPoly, OutlineInTheLineStyleOverTheFill) {
                                    "##2#2#2#"}));
 }
 
+TEST(FillPoly, SolidOutlineOfOnePointIsThatPixelInTheLineColour) {
+  const std::vector<std::vector<Point16>> cases = {{{2, 1}}, {{2, 1}, {2, 1}, {2, 1}}};
+  for (const auto& points : cases) {
+    Canvas canvas = make_canvas(5, 3);
+    canvas.set_fill_style(1, 2);
+    canvas.settings().color = 9;
+    canvas.fill_poly(points);
+    EXPECT_EQ(picture(canvas), rows({".....",
+                                     "..9..",
+                                     "....."}))
+        << points.size() << " points";
+  }
+}
+
 struct PolygonCase {
   const char* name;
   std::vector<Point16> points;
