@@ -672,6 +672,41 @@ void fill_polygon(const Surface& surface, std::span<const Point16> points, const
   }
 }
 
+// A solid thin closed outline as the line drawer draws it, a run a row for
+// each edge: its pixels are the ones the fill's own outline has.
+struct WriteRuns {
+  std::uint8_t* pixels;
+  std::ptrdiff_t width;
+  int last_x;
+  Ink ink;
+
+  [[gnu::always_inline]] void operator()(int y, FillRun run, RowPlace) const {
+    write_clipped<true>(pixels + y * width, y, run, last_x, ink);
+  }
+};
+void draw_solid_outline(const Surface& surface, std::span<const Point16> points,
+                        std::uint8_t color) {
+  const WriteRuns write{surface.pixels, surface.width, surface.width - 1, Ink{color, nullptr}};
+  bool drawn = false;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point16 a = points[i];
+    const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
+    if (a.x == b.x && a.y == b.y) continue;  // its pixel is its neighbours' end
+    FillEdge edge;
+    make_edge(edge, a, b);
+    drawn = true;
+    if (edge.y_top == edge.y_bottom) {
+      if (edge.y_top >= 0 && edge.y_top < surface.height) {
+        write(edge.y_top, {edge.x_min, edge.x_max}, RowPlace::inner);
+      }
+      continue;
+    }
+    for_each_row(edge, 0, surface.height - 1, write);
+  }
+  const Point16 p = points.front();
+  if (!drawn && p.y >= 0 && p.y < surface.height) write(p.y, {p.x, p.x}, RowPlace::inner);
+}
+
 // The corners of an upright rectangle, in either turning order, optionally
 // closed by repeating the first.
 struct Rectangle {
@@ -753,8 +788,13 @@ void Canvas::fill_poly(std::span<const Point16> points) {
     } else {
       fill_polygon<false>(surface, points, ink, fill_scratch_);
     }
-    // A solid thin line in the fill's own colour would repaint those pixels.
-    if (solid_thin_outline && ink.rows == nullptr && outline.color == ink.color) return;
+    if (solid_thin_outline) {
+      // A line in the fill's own colour would repaint those pixels.
+      if (ink.rows != nullptr || outline.color != ink.color) {
+        draw_solid_outline(surface, points, outline.color);
+      }
+      return;
+    }
   }
   if (settings_.line_pattern == 0) return;  // sets no pixel
   for (std::size_t i = 0; i < points.size(); ++i) {
