@@ -12,13 +12,14 @@ Canvas::Canvas(const Mode& mode)
       page_size_(static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height)),
       color_mask_(static_cast<unsigned>(mode.colors - 1)) {
   pixels_.assign(page_size_ * static_cast<std::size_t>(mode.pages), 0);
+  active_ = pixels_.data();
   reset_settings();
 }
 
 bool Canvas::set_active_page(int page) {
   if (page < 0 || page >= mode_.pages) return false;
-  active_ = page;
-  active_offset_ = page_size_ * static_cast<std::size_t>(page);
+  active_page_ = page;
+  active_ = pixels_.data() + page_size_ * static_cast<std::size_t>(page);
   return true;
 }
 

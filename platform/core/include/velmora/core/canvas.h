@@ -62,6 +62,9 @@ struct FillScratch {
 class Canvas {
  public:
   explicit Canvas(const Mode& mode);
+  // It points into its own pages.
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   const Mode& mode() const { return mode_; }
   int width() const { return mode_.width; }
@@ -73,7 +76,7 @@ class Canvas {
   // Pages: false (and no change) for a page the mode does not have.
   bool set_active_page(int page);
   bool set_visual_page(int page);
-  int active_page() const { return active_; }
+  int active_page() const { return active_page_; }
   int visual_page() const { return visual_; }
   // width * height colour numbers, row by row.
   std::span<const std::uint8_t> page(int page) const;
@@ -95,14 +98,14 @@ class Canvas {
   void put_pixel(int x, int y, int color) {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(mode_.width) &&
         static_cast<unsigned>(y) < static_cast<unsigned>(mode_.height)) {
-      pixels_[active_offset_ + index_of(x, y)] = masked(color);
+      active_[index_of(x, y)] = masked(color);
     }
   }
   // 0 for off-screen points.
   int get_pixel(int x, int y) const {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(mode_.width) &&
         static_cast<unsigned>(y) < static_cast<unsigned>(mode_.height)) {
-      return pixels_[active_offset_ + index_of(x, y)];
+      return active_[index_of(x, y)];
     }
     return 0;
   }
@@ -135,14 +138,14 @@ class Canvas {
   std::uint8_t masked(int color) const {
     return static_cast<std::uint8_t>(static_cast<unsigned>(color) & color_mask_);
   }
-  std::uint8_t* active_pixels() { return pixels_.data() + active_offset_; }
+  std::uint8_t* active_pixels() { return active_; }
 
   Mode mode_;
   std::vector<std::uint8_t> pixels_;  // pages one after another
   std::size_t page_size_ = 0;
-  std::size_t active_offset_ = 0;
+  std::uint8_t* active_ = nullptr;  // the active page, in pixels_: one load a pixel
   unsigned color_mask_ = 0;
-  int active_ = 0;
+  int active_page_ = 0;
   int visual_ = 0;
   DrawSettings settings_;
   FillScratch fill_scratch_;
