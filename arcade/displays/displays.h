@@ -97,4 +97,11 @@ class Wrap_Raster_Display : public Raster_Display {
   // draws nothing.
   void Plot(int x, int y, int color) override;
   void Print(const char* title) override;
+  // As Raster_Display's, folding each pixel as Plot does.
+  void midpoint1(int major_start, int minor_start, int major_end, int major_step,
+                 int minor_step_le, int minor_step_gt, int d, int d_step_le, int d_step_gt,
+                 int color) override;
+  void midpoint2(int major_start, int minor_start, int major_end, int major_step,
+                 int minor_step_le, int minor_step_gt, int d, int d_step_le, int d_step_gt,
+                 int color) override;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <vector>
 #include <utility>
 
 #include <velmora/graphics.h>
@@ -55,6 +57,77 @@ TEST_F(WrapDisplay, LineLeavingTheRightEdgeContinuesAtTheLeft) {
   for (int x = 630; x <= 639; ++x) expected.insert({x, 10});
   for (int x = 0; x <= 10; ++x) expected.insert({x, 10});
   EXPECT_EQ(lit_pixels(), expected);
+}
+
+struct EdgeLine {
+  int x1, y1, x2, y2;
+  Lit expected;
+};
+
+TEST_F(WrapDisplay, LinesAtTheEdgesLightExactlyTheirFoldedPixels) {
+  const EdgeLine cases[] = {
+      {637, 5, 639, 5, {{637, 5}, {638, 5}, {639, 5}}},
+      {637, 5, 640, 5, {{637, 5}, {638, 5}, {639, 5}, {0, 5}}},
+      {2, 0, 0, -2, {{2, 0}, {1, 479}, {0, 478}}},
+      {10, 477, 12, 479, {{10, 477}, {11, 478}, {12, 479}}},
+      {10, 477, 13, 480, {{10, 477}, {11, 478}, {12, 479}, {13, 0}}},
+      // could reach row 483, and stays on the bottom rows
+      {5, 479, 9, 478, {{5, 479}, {6, 479}, {7, 479}, {8, 478}, {9, 478}}},
+      {0, 0, 0, 0, {{0, 0}}},
+      {-1, 240, -1, 241, {{639, 240}, {639, 241}}},
+  };
+  Wrap_Raster_Display display(nullptr, 0, 0);
+  for (const EdgeLine& c : cases) {
+    display.Clear();
+    display.Draw_Line(c.x1, c.y1, c.x2, c.y2, 6);
+    EXPECT_EQ(lit_pixels(), c.expected)
+        << "(" << c.x1 << "," << c.y1 << ") to (" << c.x2 << "," << c.y2 << ")";
+  }
+}
+
+// Records what Draw_Line hands to Plot, drawing nothing.
+class PlotLog : public Wrap_Raster_Display {
+ public:
+  PlotLog() : Wrap_Raster_Display("log", 0, 0) {}
+  void Plot(int x, int y, int) override { plotted.push_back({x, y}); }
+  std::vector<std::pair<int, int>> plotted;
+};
+
+TEST_F(WrapDisplay, ASubclassPlotGetsEveryPixelUnfolded) {
+  PlotLog display;
+  display.Draw_Line(638, 1, 641, 2, 9);
+  EXPECT_EQ(display.plotted, (std::vector<std::pair<int, int>>{{638, 1}, {639, 1}, {640, 2}, {641, 2}}));
+  EXPECT_EQ(lit_pixels(), Lit{});
+}
+
+TEST_F(WrapDisplay, ASubclassKeepingPlotStillFolds) {
+  class Derived : public Wrap_Raster_Display {
+   public:
+    Derived() : Wrap_Raster_Display("derived", 0, 0) {}
+  } display;
+  display.Draw_Line(638, 1, 641, 2, 9);
+  EXPECT_EQ(lit_pixels(), (Lit{{638, 1}, {639, 1}, {0, 2}, {1, 2}}));
+}
+
+// Short lines about the edges and corners, on and off the screen: the lit
+// pixels are those handed to Plot, folded by hand.
+TEST_F(WrapDisplay, ShortLinesNearTheEdgesLightTheirFoldedPlots) {
+  PlotLog log;
+  Wrap_Raster_Display display(nullptr, 0, 0);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> near_edge(-14, 14), reach(-12, 12), corner(0, 3);
+  for (int i = 0; i < 3000; ++i) {
+    const int k = corner(random);
+    const int x = (k & 1 ? 640 : 0) + near_edge(random), y = (k & 2 ? 480 : 0) + near_edge(random);
+    const int x2 = x + reach(random), y2 = y + reach(random);
+    log.plotted.clear();
+    log.Draw_Line(x, y, x2, y2, 5);
+    Lit expected;
+    for (const auto& [px, py] : log.plotted) expected.insert({(px % 640 + 640) % 640, (py % 480 + 480) % 480});
+    display.Clear();
+    display.Draw_Line(x, y, x2, y2, 5);
+    ASSERT_EQ(lit_pixels(), expected) << "(" << x << "," << y << ") to (" << x2 << "," << y2 << ")";
+  }
 }
 
 TEST_F(WrapDisplay, OutlineAcrossACornerIsErasedCompletely) {
