@@ -44,8 +44,10 @@ void InitDot(std::uint16_t colour, Dot& d) {
 }
 
 double ToggleChance(double v, bool lit) {
-  if (lit) return v / 270;
-  return 1 - v / 270;
+  const double chance = v / 270;
+  // lit is a coin toss: picked from a pair, not branched on.
+  const double chances[2] = {1 - chance, chance};
+  return chances[lit];
 }
 
 void PlotDot(double angle, bool erase, Dot& d) {
@@ -59,8 +61,7 @@ void PlotDot(double angle, bool erase, Dot& d) {
 
   const std::int16_t sx = velmora::CheckInt16(std::int64_t{velmora::RoundReal(X)} + getmaxx() / 2);
   const std::int16_t sy = velmora::CheckInt16(getmaxy() / 2 - std::int64_t{velmora::RoundReal(Y)});
-  if (d.lit && !erase)
-    putpixel(sx, sy, d.color);
-  else
-    putpixel(sx, sy, 0);
+  // The colour is masked rather than branched on, lit being a coin toss.
+  const bool shown = d.lit & !erase;
+  putpixel(sx, sy, d.color & -static_cast<int>(shown));
 }
