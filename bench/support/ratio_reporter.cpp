@@ -51,23 +51,22 @@ void RatioReporter::record(const Run& run) {
   const bool manual = run.run_name.time_type == "manual_time";
   benchmark::BenchmarkName name = run.run_name;
   name.time_type.clear();
+  name.repetitions.clear();
   auto split = split_role(name.str());
   if (!split) return;
   if (run.error_occurred) {
     complete_ = false;
     return;
   }
-  bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-  if (run.run_type == Run::RT_Aggregate && !median) return;
+  // Only the runs themselves count; the fastest of the repetitions stands
+  // for each side.
+  if (run.run_type == Run::RT_Aggregate) return;
 
-  auto [it, added] = pairs_.try_emplace(split->name);
-  if (added) order_.push_back(split->name);
-  Pair& pair = it->second;
+  Pair& pair = pairs_[split->name];
   Sample& sample = split->role == Role::measure ? pair.measure : pair.floor;
-  if (sample.median && !median) return;
   const double time = manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
-  sample.ns = time / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-  sample.median = median;
+  const double ns = time / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+  if (!sample.ns || ns < *sample.ns) sample.ns = ns;
   if (split->role == Role::measure) {
     if (auto goal = run.counters.find("goal"); goal != run.counters.end()) pair.goal = goal->second.value;
   }
@@ -76,9 +75,9 @@ void RatioReporter::record(const Run& run) {
 void RatioReporter::Finalize() {
   ConsoleReporter::Finalize();
   std::ostream& out = GetOutputStream();
-  if (!order_.empty()) out << "\n";
-  for (const auto& name : order_) {
-    const Pair& pair = pairs_.at(name);
+  if (!pairs_.empty()) out << "\n";
+  // By name: interleaved repetitions come in no fixed order.
+  for (const auto& [name, pair] : pairs_) {
     if (!pair.measure.ns || !pair.floor.ns || !pair.goal || *pair.floor.ns <= 0) {
       GetErrorStream() << name << ": needs " << name << "/measure with counters[\"goal\"] and "
                        << name << "/floor\n";

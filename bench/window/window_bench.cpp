@@ -175,17 +175,19 @@ const bool presents_registered = [] {
   return true;
 }();
 
-BENCHMARK(cpu_per_frame)->Name("window_cpu_per_frame/measure")->Iterations(loop_frames)
+// Each of these runs for seconds of real frames, and a pacing spread is not
+// something the fastest of several runs may stand for: they run once.
+BENCHMARK(cpu_per_frame)->Name("window_cpu_per_frame/measure")->Iterations(loop_frames)->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(ideal_interval)->Name("window_cpu_per_frame/floor")->Iterations(loop_frames)
+BENCHMARK(ideal_interval)->Name("window_cpu_per_frame/floor")->Iterations(loop_frames)->Repetitions(1)
     ->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(pacing_median)->Name("window_pacing_median/measure")->Iterations(1)->UseManualTime()
+BENCHMARK(pacing_median)->Name("window_pacing_median/measure")->Iterations(1)->Repetitions(1)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(ideal_interval)->Name("window_pacing_median/floor")->Iterations(1)->UseManualTime()
+BENCHMARK(ideal_interval)->Name("window_pacing_median/floor")->Iterations(1)->Repetitions(1)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(pacing_p99)->Name("window_pacing_p99/measure")->Iterations(1)->UseManualTime()
+BENCHMARK(pacing_p99)->Name("window_pacing_p99/measure")->Iterations(1)->Repetitions(1)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(ideal_interval)->Name("window_pacing_p99/floor")->Iterations(1)->UseManualTime()
+BENCHMARK(ideal_interval)->Name("window_pacing_p99/floor")->Iterations(1)->Repetitions(1)->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

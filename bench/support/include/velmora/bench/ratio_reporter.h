@@ -3,7 +3,8 @@
 //   NAME  measure=X floor=Y ratio=R goal=G ok|SLOW
 // where R = measure / floor and G is the measure's counters["goal"]. Times are
 // CPU times, except for runs with manual time (UseManualTime), whose own
-// measured spans are taken.
+// measured spans are taken. With repetitions, each side is its fastest run:
+// on a shared machine, other work only ever slows a run down.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -41,8 +42,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   struct Sample {
-    std::optional<double> ns;
-    bool median = false;  // a median of repetitions wins over single runs
+    std::optional<double> ns;  // the fastest repetition so far
   };
   struct Pair {
     Sample measure;
@@ -51,7 +51,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
   };
   void record(const Run& run);
 
-  std::vector<std::string> order_;  // names in the order first seen
   std::map<std::string, Pair> pairs_;
   bool complete_ = true;
 };
