@@ -11,6 +11,7 @@
 #include <velmora/testing.h>
 
 #include "displays.h"
+#include "velmora/bench/pixel_stores.h"
 
 namespace {
 
@@ -33,22 +34,17 @@ const std::vector<Segment>& segments() {
   return lines;
 }
 
-// The pixels the lines plot, as page offsets and colours.
-struct Store {
-  std::uint32_t offset;
-  std::uint8_t color;
-};
+using velmora::bench::PixelStore;
 
+// Records the pixels the lines plot.
 class StoreRecorder : public Raster_Display {
  public:
   StoreRecorder() : Raster_Display(nullptr, 0, 0) {}
-  void Plot(int x, int y, int color) override {
-    stores.push_back({static_cast<std::uint32_t>(y * 640 + x), static_cast<std::uint8_t>(color)});
-  }
-  std::vector<Store> stores;
+  void Plot(int x, int y, int color) override { stores.push_back(velmora::bench::store_at(x, y, color)); }
+  std::vector<PixelStore> stores;
 };
 
-std::vector<Store> recorded_stores() {
+std::vector<PixelStore> recorded_stores() {
   velmora::testing::reset({});
   StoreRecorder recorder;
   for (const auto& s : segments()) recorder.Draw_Line(s.x1, s.y1, s.x2, s.y2, s.color);
@@ -68,28 +64,13 @@ void draw_line_measure(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(pixels));
 }
 
-void draw_line_floor(benchmark::State& state) {
-  const std::vector<Store> stores = recorded_stores();
-  std::vector<std::uint8_t> page(640 * 480);
-  for (auto _ : state) {
-    for (const Store& s : stores) page[s.offset] = s.color;
-    benchmark::DoNotOptimize(page.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(stores.size()));
-}
+void draw_line_floor(benchmark::State& state) { velmora::bench::replay_raw(state, recorded_stores()); }
 
 void draw_line_over_putpixel_floor(benchmark::State& state) {
-  const std::vector<Store> stores = recorded_stores();
+  const std::vector<PixelStore> stores = recorded_stores();
   velmora::testing::reset({});
   Raster_Display display(nullptr, 0, 0);
-  for (auto _ : state) {
-    for (const Store& s : stores) {
-      putpixel(static_cast<int>(s.offset % 640), static_cast<int>(s.offset / 640), s.color);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(stores.size()));
+  velmora::bench::replay_through_putpixel(state, stores);
 }
 
 void draw_line_over_putpixel_measure(benchmark::State& state) {

@@ -13,23 +13,20 @@
 #include "asterlib.h"
 #include "displays.h"
 #include "sprite.h"
+#include "velmora/bench/pixel_stores.h"
 
 namespace {
 
-struct Store {
-  std::uint32_t offset;
-  std::uint8_t color;
-};
+using velmora::bench::PixelStore;
 
 // Records the pixels as they reach the screen, folded as the wrap display folds them.
 class StoreRecorder : public Wrap_Raster_Display {
  public:
   StoreRecorder() : Wrap_Raster_Display(nullptr, 0, 0) {}
   void Plot(int x, int y, int color) override {
-    const int xw = ((x % 640) + 640) % 640, yw = ((y % 480) + 480) % 480;
-    stores.push_back({static_cast<std::uint32_t>(yw * 640 + xw), static_cast<std::uint8_t>(color)});
+    stores.push_back(velmora::bench::store_at((x % 640 + 640) % 640, (y % 480 + 480) % 480, color));
   }
-  std::vector<Store> stores;
+  std::vector<PixelStore> stores;
 };
 
 // Two big, four medium and eight small rocks spread over the screen, some
@@ -56,7 +53,7 @@ class RockSet {
 
 // Every pass erases and draws each outline once, and an outline has the same
 // number of pixels wherever it is, so one recorded pass stands for all.
-std::vector<Store> one_pass_of_stores() {
+std::vector<PixelStore> one_pass_of_stores() {
   velmora::testing::reset({});
   StoreRecorder recorder;
   RockSet rocks(&recorder);
@@ -79,27 +76,14 @@ void rock_outlines_measure(benchmark::State& state) {
 }
 
 void rock_outlines_floor(benchmark::State& state) {
-  const std::vector<Store> stores = one_pass_of_stores();
-  std::vector<std::uint8_t> page(640 * 480);
-  for (auto _ : state) {
-    for (const Store& s : stores) page[s.offset] = s.color;
-    benchmark::DoNotOptimize(page.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(stores.size()));
+  velmora::bench::replay_raw(state, one_pass_of_stores());
 }
 
 void rock_outlines_over_putpixel_floor(benchmark::State& state) {
-  const std::vector<Store> stores = one_pass_of_stores();
+  const std::vector<PixelStore> stores = one_pass_of_stores();
   velmora::testing::reset({});
   Wrap_Raster_Display display(nullptr, 0, 0);
-  for (auto _ : state) {
-    for (const Store& s : stores) {
-      putpixel(static_cast<int>(s.offset % 640), static_cast<int>(s.offset / 640), s.color);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(stores.size()));
+  velmora::bench::replay_through_putpixel(state, stores);
 }
 
 void rock_outlines_over_putpixel_measure(benchmark::State& state) {

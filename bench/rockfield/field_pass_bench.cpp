@@ -11,6 +11,7 @@
 #include <velmora/testing.h>
 
 #include "rock_field.h"
+#include "velmora/bench/pixel_stores.h"
 
 Display* disp = nullptr;
 
@@ -18,20 +19,16 @@ namespace {
 
 constexpr int passes_per_run = 256;
 
-struct Store {
-  std::uint32_t offset;
-  std::uint8_t color;
-};
+using velmora::bench::PixelStore;
 
 // Records each pixel where the wrap display puts it.
 class StoreRecorder : public Wrap_Raster_Display {
  public:
   StoreRecorder() : Wrap_Raster_Display(nullptr, 0, 0) {}
   void Plot(int x, int y, int color) override {
-    const int xw = ((x % 640) + 640) % 640, yw = ((y % 480) + 480) % 480;
-    stores.push_back({static_cast<std::uint32_t>(yw * 640 + xw), static_cast<std::uint8_t>(color)});
+    stores.push_back(velmora::bench::store_at((x % 640 + 640) % 640, (y % 480 + 480) % 480, color));
   }
-  std::vector<Store> stores;
+  std::vector<PixelStore> stores;
 };
 
 // The starting table of seed 7 on a clear screen, as every run begins.
@@ -61,14 +58,14 @@ void close_display() {
   disp = nullptr;
 }
 
-std::vector<Store> recorded_run() {
+std::vector<PixelStore> recorded_run() {
   velmora::testing::reset({});
   auto* recorder = new StoreRecorder;
   open_display(recorder);
   start_run();
   recorder->stores.clear();
   run_passes();
-  std::vector<Store> stores = std::move(recorder->stores);
+  std::vector<PixelStore> stores = std::move(recorder->stores);
   close_display();
   return stores;
 }
@@ -92,16 +89,7 @@ void field_pass_measure(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<long>(pixels));
 }
 
-void field_pass_floor(benchmark::State& state) {
-  const std::vector<Store> stores = recorded_run();
-  std::vector<std::uint8_t> page(640 * 480);
-  for (auto _ : state) {
-    for (const Store& s : stores) page[s.offset] = s.color;
-    benchmark::DoNotOptimize(page.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(stores.size()));
-}
+void field_pass_floor(benchmark::State& state) { velmora::bench::replay_raw(state, recorded_run()); }
 
 void field_pass_over_putpixel_measure(benchmark::State& state) {
   field_pass_measure(state);
@@ -109,16 +97,10 @@ void field_pass_over_putpixel_measure(benchmark::State& state) {
 }
 
 void field_pass_over_putpixel_floor(benchmark::State& state) {
-  const std::vector<Store> stores = recorded_run();
+  const std::vector<PixelStore> stores = recorded_run();
   velmora::testing::reset({});
   Wrap_Raster_Display screen(nullptr, 0, 0);
-  for (auto _ : state) {
-    for (const Store& s : stores) {
-      putpixel(static_cast<int>(s.offset % 640), static_cast<int>(s.offset / 640), s.color);
-    }
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<long>(stores.size()));
+  velmora::bench::replay_through_putpixel(state, stores);
 }
 
 }  // namespace
