@@ -7,14 +7,40 @@ using velmora::solids::divided;
 
 namespace {
 
-// Row times column, the products added in order from the first.
-double Dot(const Vector4& row, const Vector4& column) {
-  double sum = 0.0;
-  sum += row.X * column.X;
-  sum += row.Y * column.Y;
-  sum += row.Z * column.Z;
-  sum += row.W * column.W;
-  return checked(sum);
+// sum += s * v, component by component.
+void AddScaled(Vector4& sum, double s, const Vector4& v) {
+  sum.X += s * v.X;
+  sum.Y += s * v.Y;
+  sum.Z += s * v.Z;
+  sum.W += s * v.W;
+}
+
+// v when all four components are finite; otherwise run-time error 205.
+const Vector4& Checked(const Vector4& v) {
+  checked(v.X);
+  checked(v.Y);
+  checked(v.Z);
+  checked(v.W);
+  return v;
+}
+
+// Row a times every column of B, found as the rows of B weighted by the
+// components of a. Each component gets the products in order from the first
+// onto 0, the same sum as a row-times-column dot product, but the four
+// columns are worked on side by side.
+Vector4 RowTimes(const Vector4& a, const Matrix4& B) {
+  Vector4 sum{0.0, 0.0, 0.0, 0.0};
+  AddScaled(sum, a.X, B.Rows[0]);
+  AddScaled(sum, a.Y, B.Rows[1]);
+  AddScaled(sum, a.Z, B.Rows[2]);
+  AddScaled(sum, a.W, B.Rows[3]);
+  return sum;
+}
+
+// The position of a minus that of b along one axis, a's quotient taken first.
+double Apart(double a, double aw, double b, double bw) {
+  const double from = divided(a, aw);
+  return checked(from - divided(b, bw));
 }
 
 // The columns of M, as rows.
@@ -28,29 +54,23 @@ Matrix4 Transposed(const Matrix4& M) {
 
 }  // namespace
 
-void TransformVector(Matrix4 M, Vector4 P, Vector4& R) {
-  R = {Dot(M.Rows[0], P), Dot(M.Rows[1], P), Dot(M.Rows[2], P), Dot(M.Rows[3], P)};
+void TransformVector(const Matrix4& M, const Vector4& P, Vector4& R) {
+  // M x P as a row: P times the transpose of M.
+  R = Checked(RowTimes(P, Transposed(M)));
 }
 
-void MultiplyMatrix(Matrix4 A, Matrix4 B, Matrix4& R) {
-  const Matrix4 columns = Transposed(B);
-  const Vector4(&c)[4] = columns.Rows;
-  for (int i = 0; i < 4; ++i) {
-    const Vector4& row = A.Rows[i];
-    R.Rows[i] = {Dot(row, c[0]), Dot(row, c[1]), Dot(row, c[2]), Dot(row, c[3])};
-  }
+void MultiplyMatrix(const Matrix4& A, const Matrix4& B, Matrix4& R) {
+  const Matrix4 product{{RowTimes(A.Rows[0], B), RowTimes(A.Rows[1], B), RowTimes(A.Rows[2], B),
+                         RowTimes(A.Rows[3], B)}};
+  for (const Vector4& row : product.Rows) Checked(row);
+  R = product;
 }
 
-void Difference(Vector4 A, Vector4 B, Vector4& R) {
-  R.X = checked(divided(A.X, A.W) - divided(B.X, B.W));
-  R.Y = checked(divided(A.Y, A.W) - divided(B.Y, B.W));
-  R.Z = checked(divided(A.Z, A.W) - divided(B.Z, B.W));
-  R.W = 1.0;
+void Difference(const Vector4& A, const Vector4& B, Vector4& R) {
+  R = {Apart(A.X, A.W, B.X, B.W), Apart(A.Y, A.W, B.Y, B.W), Apart(A.Z, A.W, B.Z, B.W), 1.0};
 }
 
-void CrossProduct(Vector4 A, Vector4 B, Vector4& R) {
-  R.X = checked(A.Y * B.Z - A.Z * B.Y);
-  R.Y = checked(A.Z * B.X - A.X * B.Z);
-  R.Z = checked(A.X * B.Y - A.Y * B.X);
-  R.W = checked(A.W * B.W);
+void CrossProduct(const Vector4& A, const Vector4& B, Vector4& R) {
+  R = {checked(A.Y * B.Z - A.Z * B.Y), checked(A.Z * B.X - A.X * B.Z), checked(A.X * B.Y - A.Y * B.X),
+       checked(A.W * B.W)};
 }
