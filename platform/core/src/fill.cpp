@@ -741,8 +741,14 @@ void fill_rectangle(const Surface& surface, const Rectangle& r, const Ink& ink,
   const bool border = outline.kind == OutlineKind::over_fill_outline &&
                       !(solid && outline.color == ink.color);
   if (!border) {
-    for (int y = first_row; y <= last_row; ++y) {
-      fill_span<solid>(row_at(y), y, first_column, last_column, ink);
+    if constexpr (solid) {
+      fill_block(row_at(first_row) + first_column, surface.width,
+                 static_cast<std::size_t>(last_row - first_row + 1),
+                 static_cast<std::size_t>(last_column - first_column + 1), ink.color);
+    } else {
+      for (int y = first_row; y <= last_row; ++y) {
+        fill_span<solid>(row_at(y), y, first_column, last_column, ink);
+      }
     }
     return;
   }

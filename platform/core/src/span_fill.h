@@ -48,4 +48,39 @@ namespace velmora::core {
   }
 }
 
+// One value over the same `count` bytes of `rows` rows `stride` apart. The
+// stores of a row are chosen once for all of them, and the value is built
+// once: the loop holds nothing the stores could overwrite.
+inline void fill_block(std::uint8_t* first_row, std::ptrdiff_t stride, std::size_t rows,
+                       std::size_t count, std::uint8_t value) {
+  const std::uint64_t eight = 0x0101010101010101ull * value;
+  const std::uint64_t sixteen[2] = {eight, eight};
+  const auto each_row = [&](auto store_row) {
+    std::uint8_t* row = first_row;
+    for (std::size_t n = 0; n < rows; ++n, row += stride) store_row(row);
+  };
+  const auto store16 = [&](std::uint8_t* at) { std::memcpy(at, sixteen, 16); };
+  if (count > 64 || count < 16) {
+    each_row([&](std::uint8_t* row) { fill_bytes(row, count, value); });
+  } else if (count > 48) {
+    each_row([&](std::uint8_t* row) {
+      store16(row);
+      store16(row + 16);
+      store16(row + 32);
+      store16(row + count - 16);
+    });
+  } else if (count > 32) {
+    each_row([&](std::uint8_t* row) {
+      store16(row);
+      store16(row + 16);
+      store16(row + count - 16);
+    });
+  } else {
+    each_row([&](std::uint8_t* row) {
+      store16(row);
+      store16(row + count - 16);
+    });
+  }
+}
+
 }  // namespace velmora::core

@@ -251,6 +251,46 @@ TEST(FillPoly, OffScreenPolygonsDrawNothing) {
   EXPECT_TRUE(lit_pixels(canvas).empty());
 }
 
+void paint_all(Canvas& canvas, int color) {
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) canvas.put_pixel(x, y, color);
+  }
+}
+
+TEST(FillPoly, UprightRectanglesOfEveryRunLengthCoverExactlyTheirColumns) {
+  // Runs of each length class are written with stores of their own; every
+  // pixel of the columns, and none beside them, must be set on every row.
+  struct Case {
+    int left, right;
+  };
+  const Case cases[] = {{3, 3},   {3, 5},   {3, 6},   {3, 10},  {5, 18},  {5, 19},  {5, 20},
+                        {7, 36},  {7, 37},  {7, 38},  {9, 54},  {9, 55},  {9, 56},  {1, 63},
+                        {1, 64},  {1, 65},  {2, 73},  {0, 511}, {0, 512}, {0, 513}, {4, 600},
+                        {-9, 30}, {600, 700}, {-3, 700}};
+  constexpr int width = 640, height = 6;
+  for (const Case& c : cases) {
+    for (const bool closed : {false, true}) {
+      Canvas canvas = make_canvas(width, height);
+      paint_all(canvas, 1);
+      const auto p16 = [](int v) { return static_cast<std::int16_t>(v); };
+      std::vector<Point16> corners = {
+          {p16(c.left), 1}, {p16(c.right), 1}, {p16(c.right), 4}, {p16(c.left), 4}};
+      if (closed) corners.push_back(corners.front());
+      canvas.set_fill_style(1, 2);
+      canvas.settings().color = 2;  // the outline in the fill's colour
+      canvas.fill_poly(corners);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const bool inside = y >= 1 && y <= 4 && x >= c.left && x <= c.right;
+          ASSERT_EQ(canvas.get_pixel(x, y), inside ? 2 : 1)
+              << c.left << ".." << c.right << (closed ? " closed" : "") << " at " << x << ","
+              << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(FillPattern, UserPatternCoversInteriorAndOutline) {
   Canvas canvas = make_canvas(8, 4);
   canvas.set_line_style(4, 0, 1);
@@ -261,12 +301,6 @@ TEST(FillPattern, UserPatternCoversInteriorAndOutline) {
                                    ".2.2.2.2",
                                    "2.2.2.2.",
                                    ".2.2.2.2"}));
-}
-
-void paint_all(Canvas& canvas, int color) {
-  for (int y = 0; y < canvas.height(); ++y) {
-    for (int x = 0; x < canvas.width(); ++x) canvas.put_pixel(x, y, color);
-  }
 }
 
 TEST(FillPattern, PatternIsAnchoredToTheScreenAndZeroBitsErase) {
