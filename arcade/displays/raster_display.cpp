@@ -1,11 +1,16 @@
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 
 #include <velmora/graphics.h>
 
 #include "displays.h"
+#include "midpoint_walk.h"
 
 namespace {
+
+using displays_detail::DecisionStep;
+using displays_detail::walk_midpoint;
 
 // Sixteen-bit sums and differences, wrapping as the fields do.
 std::int16_t wrap16(int value) { return static_cast<std::int16_t>(value); }
@@ -152,41 +157,33 @@ void Raster_Display::Draw_Line(int x1_in, int y1_in, int x2_in, int y2_in, int c
   }
 }
 
+// A display of exactly this class plots with putpixel, so its Plot is bound
+// statically here; a subclass's Plot gets every pixel through the vtable.
 void Raster_Display::midpoint1(int major_start, int minor_start, int major_end, int major_step,
                                int minor_step_le, int minor_step_gt, int d, int d_step_le,
                                int d_step_gt, int color) {
-  std::int16_t u = wrap16(major_start), v = wrap16(minor_start), decision = wrap16(d);
-  const std::int16_t end = wrap16(major_end);
-  for (;;) {
-    Plot(u, v, color);
-    if (u == end) return;
-    u = wrap16(u + major_step);
-    if (decision > 0) {
-      v = wrap16(v + minor_step_gt);
-      decision = wrap16(decision + d_step_gt);
-    } else {
-      v = wrap16(v + minor_step_le);
-      decision = wrap16(decision + d_step_le);
-    }
+  if (typeid(*this) == typeid(Raster_Display)) {
+    walk_midpoint<DecisionStep::select>(
+        major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
+        d_step_le, d_step_gt, [this, color](int u, int v) { Raster_Display::Plot(u, v, color); });
+  } else {
+    walk_midpoint<DecisionStep::branch>(major_start, minor_start, major_end, major_step,
+                                        minor_step_le, minor_step_gt, d, d_step_le, d_step_gt,
+                                        [this, color](int u, int v) { Plot(u, v, color); });
   }
 }
 
 void Raster_Display::midpoint2(int major_start, int minor_start, int major_end, int major_step,
                                int minor_step_le, int minor_step_gt, int d, int d_step_le,
                                int d_step_gt, int color) {
-  std::int16_t u = wrap16(major_start), v = wrap16(minor_start), decision = wrap16(d);
-  const std::int16_t end = wrap16(major_end);
-  for (;;) {
-    Plot(v, u, color);
-    if (u == end) return;
-    u = wrap16(u + major_step);
-    if (decision > 0) {
-      v = wrap16(v + minor_step_gt);
-      decision = wrap16(decision + d_step_gt);
-    } else {
-      v = wrap16(v + minor_step_le);
-      decision = wrap16(decision + d_step_le);
-    }
+  if (typeid(*this) == typeid(Raster_Display)) {
+    walk_midpoint<DecisionStep::select>(
+        major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
+        d_step_le, d_step_gt, [this, color](int u, int v) { Raster_Display::Plot(v, u, color); });
+  } else {
+    walk_midpoint<DecisionStep::branch>(major_start, minor_start, major_end, major_step,
+                                        minor_step_le, minor_step_gt, d, d_step_le, d_step_gt,
+                                        [this, color](int u, int v) { Plot(v, u, color); });
   }
 }
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+using displays_detail::DecisionStep;
 using displays_detail::walk_midpoint;
 
 // The remainder of the 16-bit shifted coordinate: coordinate modulo size for
@@ -72,12 +73,14 @@ void Wrap_Raster_Display::midpoint1(int major_start, int minor_start, int major_
                               minor_step_gt, d, d_step_le, d_step_gt, color);
   } else if (stays_on({major_start, major_end, major_step, minor_start, minor_step_le,
                        minor_step_gt}, width_, height_)) {
-    walk_midpoint(major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt,
-                  d, d_step_le, d_step_gt, [color](int u, int v) { putpixel(u, v, color); });
+    walk_midpoint<DecisionStep::branch>(major_start, minor_start, major_end, major_step,
+                                        minor_step_le, minor_step_gt, d, d_step_le, d_step_gt,
+                                        [color](int u, int v) { putpixel(u, v, color); });
   } else {
-    walk_midpoint(major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt,
-                  d, d_step_le, d_step_gt,
-                  [this, color](int u, int v) { Wrap_Raster_Display::Plot(u, v, color); });
+    walk_midpoint<DecisionStep::branch>(
+        major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
+        d_step_le, d_step_gt,
+        [this, color](int u, int v) { Wrap_Raster_Display::Plot(u, v, color); });
   }
 }
 
@@ -89,11 +92,13 @@ void Wrap_Raster_Display::midpoint2(int major_start, int minor_start, int major_
                               minor_step_gt, d, d_step_le, d_step_gt, color);
   } else if (stays_on({major_start, major_end, major_step, minor_start, minor_step_le,
                        minor_step_gt}, height_, width_)) {
-    walk_midpoint(major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt,
-                  d, d_step_le, d_step_gt, [color](int u, int v) { putpixel(v, u, color); });
+    walk_midpoint<DecisionStep::branch>(major_start, minor_start, major_end, major_step,
+                                        minor_step_le, minor_step_gt, d, d_step_le, d_step_gt,
+                                        [color](int u, int v) { putpixel(v, u, color); });
   } else {
-    walk_midpoint(major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt,
-                  d, d_step_le, d_step_gt,
-                  [this, color](int u, int v) { Wrap_Raster_Display::Plot(v, u, color); });
+    walk_midpoint<DecisionStep::branch>(
+        major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
+        d_step_le, d_step_gt,
+        [this, color](int u, int v) { Wrap_Raster_Display::Plot(v, u, color); });
   }
 }

@@ -55,7 +55,9 @@ void draw_line_measure(benchmark::State& state) {
   const std::size_t pixels = recorded_stores().size();
   velmora::testing::reset({});
   Raster_Display display(nullptr, 0, 0);
+  // Hidden from the compiler, as a program's display is: the calls stay virtual.
   Display* through_base = &display;
+  benchmark::DoNotOptimize(through_base);
   for (auto _ : state) {
     for (const auto& s : segments()) through_base->Draw_Line(s.x1, s.y1, s.x2, s.y2, s.color);
     benchmark::ClobberMemory();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <velmora/graphics.h>
@@ -177,6 +179,37 @@ TEST_F(DrawLine, DrawingFromTheOtherEndInColourZeroErases) {
                                 << ")";
   }
   for (std::uint8_t pixel : velmora::testing::page_pixels(0)) ASSERT_EQ(pixel, 0);
+}
+
+// The screen pixels lit on the active page.
+std::set<std::pair<int, int>> lit_pixels() {
+  const auto pixels = velmora::testing::page_pixels(0);
+  std::set<std::pair<int, int>> lit;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (pixels[i] != 0) lit.insert({static_cast<int>(i % 640), static_cast<int>(i / 640)});
+  }
+  return lit;
+}
+
+// A plain display puts its pixels on the screen itself; what it lights must
+// be what its Plot would be handed, of every slope, also across the edges.
+TEST_F(DrawLine, APlainDisplayLightsWhatItsPlotWouldBeHanded) {
+  PlotRecorder recorder;
+  Raster_Display display("plain", 0, 0);
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> x(-40, 679), y(-40, 519), reach(-90, 90);
+  for (int i = 0; i < 1500; ++i) {
+    const Pixel a{x(random), y(random)};
+    const Pixel b{a.x + reach(random), a.y + reach(random)};
+    std::set<std::pair<int, int>> expected;
+    for (const Pixel& p : recorder.line(a.x, a.y, b.x, b.y)) {
+      if (p.x >= 0 && p.x < 640 && p.y >= 0 && p.y < 480) expected.insert({p.x, p.y});
+    }
+    display.Clear();
+    display.Draw_Line(a.x, a.y, b.x, b.y, 1 + i % 15);
+    ASSERT_EQ(lit_pixels(), expected) << "(" << a.x << "," << a.y << ") to (" << b.x << ","
+                                      << b.y << ")";
+  }
 }
 
 TEST_F(DrawLine, GoesToTheScreenThroughPutpixel) {
