@@ -302,22 +302,6 @@ bool order_holds(const std::vector<FillEdge*>& sorted, int rows) {
   return true;
 }
 
-// The rows y..last of a band whose edges keep their order: each pair of
-// crossings, with its two edges' outline pixels, is one run a row.
-template <bool solid>
-void fill_ordered_band(const Surface& surface, const Ink& ink, int y, int last,
-                       std::vector<FillEdge*>& sorted) {
-  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
-  for (; y <= last; ++y, row += surface.width) {
-    for (std::size_t i = 0; i + 1 < sorted.size(); i += 2) {
-      const FillRun left = run_of(*sorted[i]), right = run_of(*sorted[i + 1]);
-      write_run<solid>(surface, row, y,
-                       {std::min(left.first, right.first), std::max(left.last, right.last)}, ink);
-    }
-    for (FillEdge* edge : sorted) step_run(*edge);
-  }
-}
-
 // An edge's run as a band steps it, in locals. Steep edges (and 45-degree
 // ones) have one pixel a row. On the others a row's run ends just before
 // the next row's begins (rightward) or begins just after it ends (leftward),
@@ -415,6 +399,17 @@ void fill_two_edge_band(const Surface& surface, const Ink& ink, int y, int last,
       return fill_two_edge_band<solid, RunKind::rightward>(surface, ink, y, last, a, b);
     case RunKind::leftward:
       return fill_two_edge_band<solid, RunKind::leftward>(surface, ink, y, last, a, b);
+  }
+}
+
+// The rows y..last of a band whose edges keep their order: each pair of
+// crossings, with its two edges' outline pixels, is one run a row, so each
+// pair is a two-edge band of its own.
+template <bool solid>
+void fill_ordered_band(const Surface& surface, const Ink& ink, int y, int last,
+                       std::vector<FillEdge*>& sorted) {
+  for (std::size_t i = 0; i + 1 < sorted.size(); i += 2) {
+    fill_two_edge_band<solid>(surface, ink, y, last, *sorted[i], *sorted[i + 1]);
   }
 }
 
