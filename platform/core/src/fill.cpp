@@ -676,7 +676,13 @@ struct WriteRuns {
   Ink ink;
 
   [[gnu::always_inline]] void operator()(int y, FillRun run, RowPlace) const {
-    write_clipped<true>(pixels + y * width, y, run, last_x, ink);
+    std::uint8_t* row = pixels + y * width;
+    // Steep edges have one pixel a row: a store, not a run.
+    if (run.first == run.last) {
+      if (run.first >= 0 && run.first <= last_x) row[run.first] = ink.color;
+      return;
+    }
+    write_clipped<true>(row, y, run, last_x, ink);
   }
 };
 void draw_solid_outline(const Surface& surface, std::span<const Point16> points,
