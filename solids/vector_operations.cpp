@@ -1,5 +1,6 @@
 #include "solids/vector_operations.h"
 
+#include "operation_values.h"
 #include "real_checks.h"
 
 using velmora::solids::checked;
@@ -54,23 +55,35 @@ Matrix4 Transposed(const Matrix4& M) {
 
 }  // namespace
 
-void TransformVector(const Matrix4& M, const Vector4& P, Vector4& R) {
+namespace velmora::solids {
+
+Vector4 Transformed(const Matrix4& M, const Vector4& P) {
   // M x P as a row: P times the transpose of M.
-  R = Checked(RowTimes(P, Transposed(M)));
+  return Checked(RowTimes(P, Transposed(M)));
 }
 
-void MultiplyMatrix(const Matrix4& A, const Matrix4& B, Matrix4& R) {
+Matrix4 Product(const Matrix4& A, const Matrix4& B) {
   const Matrix4 product{{RowTimes(A.Rows[0], B), RowTimes(A.Rows[1], B), RowTimes(A.Rows[2], B),
                          RowTimes(A.Rows[3], B)}};
   for (const Vector4& row : product.Rows) Checked(row);
-  R = product;
+  return product;
 }
 
-void Difference(const Vector4& A, const Vector4& B, Vector4& R) {
-  R = {Apart(A.X, A.W, B.X, B.W), Apart(A.Y, A.W, B.Y, B.W), Apart(A.Z, A.W, B.Z, B.W), 1.0};
+Vector4 DifferenceOf(const Vector4& A, const Vector4& B) {
+  return {Apart(A.X, A.W, B.X, B.W), Apart(A.Y, A.W, B.Y, B.W), Apart(A.Z, A.W, B.Z, B.W), 1.0};
 }
 
-void CrossProduct(const Vector4& A, const Vector4& B, Vector4& R) {
-  R = {checked(A.Y * B.Z - A.Z * B.Y), checked(A.Z * B.X - A.X * B.Z), checked(A.X * B.Y - A.Y * B.X),
-       checked(A.W * B.W)};
+Vector4 CrossProductOf(const Vector4& A, const Vector4& B) {
+  return {checked(A.Y * B.Z - A.Z * B.Y), checked(A.Z * B.X - A.X * B.Z), checked(A.X * B.Y - A.Y * B.X),
+          checked(A.W * B.W)};
 }
+
+}  // namespace velmora::solids
+
+void TransformVector(const Matrix4& M, const Vector4& P, Vector4& R) { R = velmora::solids::Transformed(M, P); }
+
+void MultiplyMatrix(const Matrix4& A, const Matrix4& B, Matrix4& R) { R = velmora::solids::Product(A, B); }
+
+void Difference(const Vector4& A, const Vector4& B, Vector4& R) { R = velmora::solids::DifferenceOf(A, B); }
+
+void CrossProduct(const Vector4& A, const Vector4& B, Vector4& R) { R = velmora::solids::CrossProductOf(A, B); }
