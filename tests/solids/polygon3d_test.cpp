@@ -192,6 +192,47 @@ TEST_P(PolygonPointCount, FillAndOutlineGetOnePointMoreThanVerticesTheLastRepeat
 // One and two vertices have no back-face test: drawn even with HideBack.
 INSTANTIATE_TEST_SUITE_P(Vertices, PolygonPointCount, ::testing::Values(1, 2, 3, 4, 5));
 
+struct PathCase {
+  const char* name;
+  std::vector<XY> vertices;
+  Matrix4 above;  // the caller's matrix; the polygon sits at z = 30
+  Points points;
+};
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class PolygonPath : public PolygonDraw, public ::testing::WithParamInterface<PathCase> {};
+
+// The back-face test transforms the first three vertices; with it or
+// without, every vertex lands on its own point, in list order.
+TEST_P(PolygonPath, EveryVertexLandsInOrderWithTheBackFaceTestOrWithout) {
+  const PathCase& c = GetParam();
+  Polygon3D polygon;
+  polygon.Init(Translation(0, 0, 30), 9);
+  for (XY v : c.vertices) polygon.AddVertex(v.x, v.y);
+  polygon.Draw(c.above, true, true);
+  polygon.Draw(c.above, true, false);
+  ASSERT_EQ(poly_calls().size(), 2u);
+  EXPECT_EQ(poly_calls()[0].points, c.points);
+  EXPECT_EQ(poly_calls()[1].points, c.points);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, PolygonPath,
+    ::testing::Values(PathCase{"triangle",
+                               {{30, 30}, {30, -30}, {-30, -30}},
+                               IdentityMatrix,
+                               {349, 209, 349, 269, 289, 269, 349, 209}},
+                      PathCase{"square",
+                               {{30, 30}, {30, -30}, {-30, -30}, {-30, 30}},
+                               IdentityMatrix,
+                               {349, 209, 349, 269, 289, 269, 289, 209, 349, 209}},
+                      // W = 1 - 0.0012 * 30 = 0.964: 30 / 0.964 = 31.12, 50 / 0.964 = 51.87.
+                      PathCase{"pentagon_in_perspective",
+                               {{30, 30}, {30, -30}, {-30, -30}, {-30, 30}, {0, 50}},
+                               Perspective(0.0012),
+                               {350, 208, 350, 270, 288, 270, 288, 208, 319, 187, 350, 208}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(PolygonDraw, FilledDrawLeavesTheInvisibleLineAndSolidFillInItsColour) {
   setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
   MakePolygon({{30, 30}, {30, -30}, {-30, -30}}, IdentityMatrix, 13).Draw(IdentityMatrix, true, true);

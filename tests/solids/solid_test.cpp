@@ -8,6 +8,8 @@
 #include "solids/polygon3d.h"
 #include "solids/vector_operations.h"
 #include "test_heap.h"
+#include "velmora/graphics.h"
+#include "velmora/testing.h"
 
 namespace {
 
@@ -241,6 +243,104 @@ TEST_F(SolidTest, SharedPartsAreDrawnUnderEachSolidsOwnMatrix) {
   ASSERT_EQ(log_.size(), 2u);
   EXPECT_EQ(log_[0].M, Translation(1, 0, 0));
   EXPECT_EQ(log_[1].M, Translation(1, 0, 5));
+}
+
+// Solids of real polygons on a 640 x 480 screen: what reaches fillpoly.
+class SolidOnScreen : public SolidTest {
+ protected:
+  void SetUp() override {
+    velmora::testing::reset();
+    registerbgidriver(&EGAVGA_driver);
+    int driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+  }
+
+  // The first point of every polygon drawn, in the order drawn.
+  static std::vector<std::pair<int, int>> FirstPoints() {
+    std::vector<std::pair<int, int>> points;
+    for (const auto& call : velmora::testing::poly_calls()) points.emplace_back(call.points[0], call.points[1]);
+    return points;
+  }
+};
+
+// A one-vertex polygon at the origin of its frame.
+Polygon3D Dot(const Matrix4& M) {
+  Polygon3D dot(M, 9);
+  dot.AddVertex(0, 0);
+  return dot;
+}
+
+// A part drawn first (far back) that moves another object when it is drawn.
+class Mover : public Object3D {
+ public:
+  Mover(Object3D* moved, const Matrix4& by) : Object3D(AtDepth(-50)), moved_(moved), by_(by) {}
+  void Draw(const Matrix4&, bool, bool) const override {
+    if (moved_ != nullptr) moved_->Compose(by_);
+  }
+
+ private:
+  Object3D* moved_;
+  Matrix4 by_;
+};
+
+struct MovedCase {
+  const char* name;
+  bool in_solid;  // the dot sits in a solid of its own, which is moved
+  bool moved;
+  std::pair<int, int> point;
+};
+void PrintTo(const MovedCase& c, std::ostream* os) { *os << c.name; }
+
+class SolidMovedPart : public SolidOnScreen, public ::testing::WithParamInterface<MovedCase> {};
+
+// A part moved while its solid draws is drawn where it is when its turn
+// comes, not where it was when the depths were taken.
+TEST_P(SolidMovedPart, IsDrawnWhereItIsWhenItsTurnComes) {
+  const MovedCase& c = GetParam();
+  Polygon3D dot = Dot(Translation(10, 0, 0));
+  Solid holder(IdentityMatrix);
+  holder.AddPart(dot);
+  Object3D* target = c.in_solid ? static_cast<Object3D*>(&holder) : &dot;
+  Mover mover(c.moved ? target : nullptr, Translation(100, 0, 0));
+  Solid solid(IdentityMatrix);
+  solid.AddPart(mover);
+  solid.AddPart(*target);
+  solid.Draw(IdentityMatrix, true, true);
+  EXPECT_EQ(FirstPoints(), (std::vector<std::pair<int, int>>{c.point}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, SolidMovedPart,
+                         ::testing::Values(MovedCase{"polygon_in_place", false, false, {329, 239}},
+                                           MovedCase{"polygon_moved", false, true, {429, 239}},
+                                           MovedCase{"solid_in_place", true, false, {329, 239}},
+                                           MovedCase{"solid_moved", true, true, {429, 239}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A polygon type of the program's own: its GetMatrix gives the depth, its
+// Draw is its own and shifts the dot 5 pixels right.
+class ShiftedDot : public Polygon3D {
+ public:
+  ShiftedDot(const Matrix4& M, double depth) : Polygon3D(M, 9), depth_(depth) { AddVertex(0, 0); }
+  void GetMatrix(Matrix4& M) const override { M = AtDepth(depth_); }
+  void Draw(const Matrix4& M, bool Filled, bool HideBack) const override {
+    Matrix4 shifted;
+    MultiplyMatrix(Translation(5, 0, 0), M, shifted);
+    Polygon3D::Draw(shifted, Filled, HideBack);
+  }
+
+ private:
+  double depth_;
+};
+
+TEST_F(SolidOnScreen, DerivedPolygonsSortByTheirGetMatrixAndDrawThemselves) {
+  // By its matrix the derived dot is in front; by its GetMatrix behind.
+  ShiftedDot derived(Translation(-20, 0, 10), -10);
+  Polygon3D plain = Dot(Translation(20, 0, 0));
+  Solid solid(Translation(0, 30, 0));
+  solid.AddPart(plain);
+  solid.AddPart(derived);
+  solid.Draw(IdentityMatrix, true, true);
+  EXPECT_EQ(FirstPoints(), (std::vector<std::pair<int, int>>{{304, 209}, {339, 209}}));
 }
 
 }  // namespace

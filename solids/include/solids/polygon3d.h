@@ -31,6 +31,8 @@ class Polygon3D : public Object3D {
   // run clockwise on the screen. Filled: fillpoly with an invisible outline;
   // otherwise drawpoly with a solid line. The settings stay in force.
   void Draw(const Matrix4& M, bool Filled, bool HideBack) const override;
+  // Draw with T, the product M x Matrix, already formed.
+  void DrawPlaced(const Matrix4& T, bool Filled, bool HideBack) const;
   // Slot 3. Appends the vertex (X, Y, 0, 1).
   virtual void AddVertex(double X, double Y);
   // Slot 4. Color := C.

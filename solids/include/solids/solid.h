@@ -14,6 +14,11 @@ struct DepthNode {
   Object3D* Part;
   double Key;
   DepthNode* Next;
+  // The part's matrix as the key was taken, and the solid's placement times
+  // it: a part of the kit's own types draws under that product again while
+  // its matrix is still the same.
+  Matrix4 PartMatrix;
+  Matrix4 Placed;
 };
 
 class Solid : public Object3D {
@@ -30,6 +35,8 @@ class Solid : public Object3D {
   // Slot 2. Draws the parts under M x Matrix, farthest origin first; parts at
   // equal depth in the order added.
   void Draw(const Matrix4& M, bool Filled, bool HideBack) const override;
+  // Draw with L, the product M x Matrix, already formed.
+  void DrawPlaced(const Matrix4& L, bool Filled, bool HideBack) const;
   // Slot 3. Appends a reference to P; P is neither copied nor counted.
   virtual void AddPart(Object3D& P);
   // Slot 4. Compose(M) on every part, in list order.
