@@ -19,8 +19,7 @@ struct HeapHooks {
 };
 
 // The hooks in use from now on; returns the ones they replace. The defaults
-// take blocks with new(std::nothrow) and keep blocks given back for the next
-// request of the same size.
+// take blocks with new(std::nothrow).
 HeapHooks set_heap_hooks(HeapHooks hooks);
 HeapHooks default_heap_hooks();
 
