@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "color_table.h"
@@ -100,34 +101,68 @@ struct NoKeys : backends::KeySink {
   void key(core::Key) override {}
 };
 
-void cpu_per_frame(benchmark::State& state) {
-  if (!have_display(state)) return;
-  backends::window::WindowBackend backend;
-  backends::SurfaceRequest request{640, 480, 1.0, "bench - Velmora", "bench"};
-  if (backend.open(request) != backends::OpenStatus::ok) {
-    state.SkipWithError(backend.open_failure().c_str());
-    return;
+// A window showing frames at 60 a second, noting when each frame after the
+// settling ones was drawn.
+class PacedWindow {
+ public:
+  // False, with the reason in failure(), when no window opens.
+  bool open() {
+    backends::SurfaceRequest request{640, 480, 1.0, "bench - Velmora", "bench"};
+    if (backend_.open(request) != backends::OpenStatus::ok) return false;
+    next_ = backend_.now();
+    drawn_ = backend_.frames_drawn();
+    shown_at.clear();
+    return true;
   }
-  Picture picture(640, 480, 1.0);
-  NoKeys keys;
-  double next = backend.now();
-  long drawn = backend.frames_drawn();
-  int frame = 0;
-  shown_at.clear();
-  for (auto _ : state) {
-    picture.step(frame++);
-    backend.present(picture.frame());
-    backend.poll(keys);
-    next += frame_seconds;
-    backend.wait_until(next, keys);
-    if (backend.frames_drawn() != drawn) {
-      drawn = backend.frames_drawn();
-      if (frame > settling_frames) shown_at.push_back(backend.last_drawn());
+  std::string failure() { return backend_.open_failure(); }
+  void show_next() {
+    picture_.step(frame_++);
+    backend_.present(picture_.frame());
+    backend_.poll(keys_);
+    next_ += frame_seconds;
+    backend_.wait_until(next_, keys_);
+    if (backend_.frames_drawn() != drawn_) {
+      drawn_ = backend_.frames_drawn();
+      if (frame_ > settling_frames) shown_at.push_back(backend_.last_drawn());
     }
   }
-  backend.close();
+  void close() { backend_.close(); }
+
+ private:
+  backends::window::WindowBackend backend_;
+  Picture picture_{640, 480, 1.0};
+  NoKeys keys_;
+  double next_ = 0;
+  long drawn_ = 0;
+  int frame_ = 0;
+};
+
+void cpu_per_frame(benchmark::State& state) {
+  if (!have_display(state)) return;
+  PacedWindow window;
+  if (!window.open()) {
+    state.SkipWithError(window.failure().c_str());
+    return;
+  }
+  for (auto _ : state) window.show_next();
+  window.close();
   state.counters["goal"] = 0.12;
   state.counters["shown"] = static_cast<double>(shown_at.size());
+}
+
+// The pacing rows read the frames window_cpu_per_frame showed; when they
+// run first (the runs are interleaved), they show as many themselves.
+bool frames_shown(benchmark::State& state) {
+  if (!shown_at.empty()) return true;
+  if (!have_display(state)) return false;
+  PacedWindow window;
+  if (!window.open()) {
+    state.SkipWithError(window.failure().c_str());
+    return false;
+  }
+  for (int i = 0; i < loop_frames; ++i) window.show_next();
+  window.close();
+  return true;
 }
 
 void ideal_interval(benchmark::State& state) {
@@ -142,9 +177,10 @@ std::vector<double> intervals() {
 }
 
 void pacing_median(benchmark::State& state) {
+  if (!frames_shown(state)) return;
   std::vector<double> gaps = intervals();
   if (gaps.empty()) {
-    state.SkipWithError("window_cpu_per_frame showed no frames");
+    state.SkipWithError("no frame was shown");
     return;
   }
   for (auto _ : state) state.SetIterationTime(gaps[gaps.size() / 2]);
@@ -152,10 +188,11 @@ void pacing_median(benchmark::State& state) {
 }
 
 void pacing_p99(benchmark::State& state) {
+  if (!frames_shown(state)) return;
   std::vector<double> deviations;
   for (double gap : intervals()) deviations.push_back(std::fabs(gap - frame_seconds));
   if (deviations.empty()) {
-    state.SkipWithError("window_cpu_per_frame showed no frames");
+    state.SkipWithError("no frame was shown");
     return;
   }
   std::sort(deviations.begin(), deviations.end());
