@@ -29,7 +29,9 @@ struct Walk {
   int minor_start, minor_step_le, minor_step_gt;
 };
 
-bool within(int value, int size) { return static_cast<unsigned>(value) < static_cast<unsigned>(size); }
+bool within(int value, int size) {
+  return static_cast<unsigned>(value) < static_cast<unsigned>(size);
+}
 
 // Whether every pixel of the walk lies on a major_size x minor_size display,
 // where fold leaves a coordinate as it is (displays are at most screen-sized,
