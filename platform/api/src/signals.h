@@ -1,5 +1,6 @@
-// SIGINT and SIGTERM: the first counts as a key press, so the program ends
-// through its own end sequence; the second ends it at once.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT: the first counts as a key press, so
+// the program ends through its own end sequence (the recording completed,
+// the surface closed); the second ends it at once.
 #pragma once
 
 #include "velmora/record/recorder.h"
