@@ -13,6 +13,10 @@ namespace velmora::fuzz {
 namespace {
 
 constexpr int max_operations = 128;
+// Pixels outside the operations' areas are compared with what they must
+// hold after this many operations, and at the end: comparing every page
+// after every operation cost nearly all of the time.
+constexpr int full_check_every = 32;
 constexpr std::size_t max_points = 2048;
 
 // An inclusive rectangle in wide coordinates; empty when x0 > x1 or y0 > y1.
@@ -74,7 +78,9 @@ class OpsRun {
     if (failure_) return failure_;
     for (operation_ = 0; operation_ < max_operations && !in_.empty() && !failure_; ++operation_) {
       step();
+      if ((operation_ + 1) % full_check_every == 0) expect_as_kept();
     }
+    expect_as_kept();
     return failure_;
   }
 
@@ -83,7 +89,6 @@ class OpsRun {
   int color_of(int c) const { return color_number(c, canvas_->mode().colors); }
 
   void step() {
-    snapshot();
     switch (in_.small_below(14)) {
       case 0: return put_pixel();
       case 1: return draw_line();
@@ -223,6 +228,7 @@ class OpsRun {
     if (in_.byte() & 1) {
       canvas().clear_all_pages();
       for (int p = 0; p < canvas().mode().pages; ++p) expect_blank(canvas().page(p), "clear_all_pages");
+      std::fill(kept_.begin(), kept_.end(), 0);
       return;
     }
     canvas().clear();
@@ -232,7 +238,10 @@ class OpsRun {
 
   // A new canvas is what setgraphmode and initgraph start from.
   void switch_mode(const core::Mode& mode) {
+    expect_as_kept();  // the old mode's last operations
     canvas_ = std::make_unique<core::Canvas>(mode);
+    kept_.assign(static_cast<std::size_t>(mode.width) * mode.height * mode.pages, 0);
+    checked_from_ = operation_;
     for (int p = 0; p < mode.pages; ++p) expect_blank(canvas().page(p), "new mode");
     if (canvas().active_page() != 0 || canvas().visual_page() != 0) fail("new mode", "not on page 0");
     expect_defaults("new mode");
@@ -268,50 +277,58 @@ class OpsRun {
     }
   }
 
-  void snapshot() {
-    before_.clear();
-    for (int p = 0; p < canvas().mode().pages; ++p) {
-      const auto page = canvas().page(p);
-      before_.insert(before_.end(), page.begin(), page.end());
+  std::uint8_t* kept_page(int p) {
+    return kept_.data() + static_cast<std::size_t>(canvas().width()) * canvas().height() * p;
+  }
+
+  void expect_unchanged(const char*) {}
+
+  // On the active page inside the box, changes only to the allowed colours;
+  // what the box holds then is what it must keep. Changes anywhere else are
+  // found by expect_as_kept.
+  void expect_within(const char* what, const Allowed& allowed) {
+    if (failure_) return;
+    const int width = canvas().width();
+    const Box box = allowed.box.clipped(width, canvas().height());
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+    const int p = canvas().active_page();
+    const std::uint8_t* now = canvas().page(p).data();
+    std::uint8_t* kept = kept_page(p);
+    const auto length = static_cast<std::size_t>(box.x1 - box.x0 + 1);
+    for (long long y = box.y0; y <= box.y1; ++y) {
+      const std::size_t first = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(box.x0);
+      if (std::memcmp(now + first, kept + first, length) == 0) continue;
+      for (std::size_t i = first; i < first + length; ++i) {
+        if (now[i] == kept[i]) continue;
+        if (std::find(allowed.colors.begin(), allowed.colors.end(), now[i]) == allowed.colors.end()) {
+          std::ostringstream out;
+          out << "pixel (" << i % width << ", " << y << ") of page " << p << " changed from " << int{kept[i]}
+              << " to " << int{now[i]} << ", a colour it may not write";
+          return fail(what, out.str());
+        }
+        kept[i] = now[i];
+      }
     }
   }
 
-  void expect_unchanged(const char* what) { expect_within(what, {Box{}, {}}); }
-
-  // Every page but the active one as before; on the active page, changes
-  // only inside the box and only to the allowed colours.
-  void expect_within(const char* what, const Allowed& allowed) {
-    if (failure_) return;
-    const int width = canvas().width(), height = canvas().height();
-    const Box box = allowed.box.clipped(width, height);
-    const std::size_t page_size = static_cast<std::size_t>(width) * height;
+  // Every page as the operations since the last look may have left it.
+  void expect_as_kept() {
+    if (failure_ || !canvas_) return;
+    const int width = canvas().width();
+    const std::size_t page_size = static_cast<std::size_t>(width) * canvas().height();
     for (int p = 0; p < canvas().mode().pages; ++p) {
       const std::uint8_t* now = canvas().page(p).data();
-      const std::uint8_t* old = before_.data() + page_size * p;
-      if (p != canvas().active_page()) {
-        if (std::memcmp(now, old, page_size) != 0) {
-          return fail(what, "page " + std::to_string(p) + " changed but is not the active page");
-        }
-        continue;
-      }
-      for (int y = 0; y < height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        if (std::memcmp(now + row, old + row, static_cast<std::size_t>(width)) == 0) continue;
-        for (int x = 0; x < width; ++x) {
-          const std::size_t i = row + x;
-          if (now[i] == old[i]) continue;
-          const bool inside = x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
-          const bool color_ok =
-              std::find(allowed.colors.begin(), allowed.colors.end(), now[i]) != allowed.colors.end();
-          if (!inside || !color_ok) {
-            std::ostringstream out;
-            out << "pixel (" << x << ", " << y << ") of page " << p << " changed from " << int{old[i]}
-                << " to " << int{now[i]} << (inside ? ", a colour it may not write" : ", outside its area");
-            return fail(what, out.str());
-          }
-        }
-      }
+      const std::uint8_t* kept = kept_page(p);
+      if (std::memcmp(now, kept, page_size) == 0) continue;
+      std::size_t i = 0;
+      while (now[i] == kept[i]) ++i;
+      std::ostringstream out;
+      out << "pixel (" << i % width << ", " << i / width << ") of page " << p << " changed from " << int{kept[i]}
+          << " to " << int{now[i]} << " outside the areas of operations " << checked_from_ << " to "
+          << operation_ << (p == canvas().active_page() ? "" : ", and it is not the active page");
+      return fail("those before", out.str());
     }
+    checked_from_ = operation_ + 1;
   }
 
   void fail(const char* what, const std::string& detail) {
@@ -322,8 +339,9 @@ class OpsRun {
 
   ByteReader in_;
   std::unique_ptr<core::Canvas> canvas_;
-  std::vector<std::uint8_t> before_;
+  std::vector<std::uint8_t> kept_;  // every page as it must be
   int operation_ = 0;
+  int checked_from_ = 0;  // the first operation expect_as_kept has not seen
   Finding failure_;
 };
 
