@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -17,7 +18,9 @@ constexpr int max_operations = 128;
 // hold after this many operations, and at the end: comparing every page
 // after every operation cost nearly all of the time.
 constexpr int full_check_every = 32;
-constexpr std::size_t max_points = 2048;
+// Polygons of many points are poly_fill's to fuzz; here they would take
+// nearly all of the time.
+constexpr std::size_t max_points = 48;
 
 // An inclusive rectangle in wide coordinates; empty when x0 > x1 or y0 > y1.
 struct Box {
@@ -69,6 +72,18 @@ Box text_box(long long x, long long y, long long width, const core::DrawSettings
   return Box{left, top, right, bottom}.grown(1);
 }
 
+// Kept from input to input: a fresh buffer for every run cost a third of
+// the time in page faults.
+std::vector<std::uint8_t>& kept_pages() {
+  static std::vector<std::uint8_t> pages;
+  return pages;
+}
+
+std::map<const core::Mode*, std::unique_ptr<core::Canvas>>& made_canvases() {
+  static std::map<const core::Mode*, std::unique_ptr<core::Canvas>> canvases;
+  return canvases;
+}
+
 class OpsRun {
  public:
   explicit OpsRun(std::span<const std::uint8_t> data) : in_(data) {}
@@ -102,7 +117,10 @@ class OpsRun {
         return expect_unchanged("setcolor");
       case 8: return switch_page();
       case 9: return clear();
-      case 10: return switch_mode(read_mode(in_));
+      case 10:
+        // A new mode is a new canvas, the dearest step: one in four asks.
+        if (in_.small_below(4) == 0) return switch_mode(read_mode(in_));
+        return get_pixel();
       case 11: return reset_settings();
       case 12: return poke_settings();
       default: return get_pixel();
@@ -227,22 +245,33 @@ class OpsRun {
   void clear() {
     if (in_.byte() & 1) {
       canvas().clear_all_pages();
-      for (int p = 0; p < canvas().mode().pages; ++p) expect_blank(canvas().page(p), "clear_all_pages");
       std::fill(kept_.begin(), kept_.end(), 0);
+      for (int p = 0; p < canvas().mode().pages; ++p) expect_blank(p, "clear_all_pages");
       return;
     }
     canvas().clear();
     expect_within("cleardevice", {Box{0, 0, canvas().max_x(), canvas().max_y()}, {0}});
-    expect_blank(canvas().page(canvas().active_page()), "cleardevice");
+    expect_blank(canvas().active_page(), "cleardevice");
   }
 
-  // A new canvas is what setgraphmode and initgraph start from.
+  // A new canvas is what setgraphmode and initgraph start from. Each mode's
+  // is made once a process and then cleared and reset to its defaults,
+  // which must leave it as new: making one took most of the time.
   void switch_mode(const core::Mode& mode) {
     expect_as_kept();  // the old mode's last operations
-    canvas_ = std::make_unique<core::Canvas>(mode);
+    auto& made = made_canvases()[&mode];
+    if (made) {
+      made->clear_all_pages();
+      made->reset_settings();
+      made->set_active_page(0);
+      made->set_visual_page(0);
+    } else {
+      made = std::make_unique<core::Canvas>(mode);
+    }
+    canvas_ = made.get();
     kept_.assign(static_cast<std::size_t>(mode.width) * mode.height * mode.pages, 0);
     checked_from_ = operation_;
-    for (int p = 0; p < mode.pages; ++p) expect_blank(canvas().page(p), "new mode");
+    for (int p = 0; p < mode.pages; ++p) expect_blank(p, "new mode");
     if (canvas().active_page() != 0 || canvas().visual_page() != 0) fail("new mode", "not on page 0");
     expect_defaults("new mode");
   }
@@ -271,10 +300,10 @@ class OpsRun {
     }
   }
 
-  void expect_blank(std::span<const std::uint8_t> page, const char* what) {
-    if (std::any_of(page.begin(), page.end(), [](std::uint8_t v) { return v != 0; })) {
-      fail(what, "a page is not blank");
-    }
+  // Where kept_ holds the blank page already.
+  void expect_blank(int p, const char* what) {
+    const auto page = canvas().page(p);
+    if (std::memcmp(page.data(), kept_page(p), page.size()) != 0) fail(what, "a page is not blank");
   }
 
   std::uint8_t* kept_page(int p) {
@@ -295,19 +324,23 @@ class OpsRun {
     const std::uint8_t* now = canvas().page(p).data();
     std::uint8_t* kept = kept_page(p);
     const auto length = static_cast<std::size_t>(box.x1 - box.x0 + 1);
+    std::array<bool, 256> may_write{};
+    for (const int c : allowed.colors)
+      if (c >= 0 && c < 256) may_write[static_cast<std::size_t>(c)] = true;
     for (long long y = box.y0; y <= box.y1; ++y) {
       const std::size_t first = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(box.x0);
       if (std::memcmp(now + first, kept + first, length) == 0) continue;
-      for (std::size_t i = first; i < first + length; ++i) {
-        if (now[i] == kept[i]) continue;
-        if (std::find(allowed.colors.begin(), allowed.colors.end(), now[i]) == allowed.colors.end()) {
-          std::ostringstream out;
-          out << "pixel (" << i % width << ", " << y << ") of page " << p << " changed from " << int{kept[i]}
-              << " to " << int{now[i]} << ", a colour it may not write";
-          return fail(what, out.str());
-        }
-        kept[i] = now[i];
+      bool bad = false;
+      for (std::size_t i = first; i < first + length; ++i) bad |= (now[i] != kept[i]) & !may_write[now[i]];
+      if (bad) {
+        std::size_t i = first;
+        while (now[i] == kept[i] || may_write[now[i]]) ++i;
+        std::ostringstream out;
+        out << "pixel (" << i % width << ", " << y << ") of page " << p << " changed from " << int{kept[i]}
+            << " to " << int{now[i]} << ", a colour it may not write";
+        return fail(what, out.str());
       }
+      std::memcpy(kept + first, now + first, length);
     }
   }
 
@@ -325,7 +358,7 @@ class OpsRun {
       std::ostringstream out;
       out << "pixel (" << i % width << ", " << i / width << ") of page " << p << " changed from " << int{kept[i]}
           << " to " << int{now[i]} << " outside the areas of operations " << checked_from_ << " to "
-          << operation_ << (p == canvas().active_page() ? "" : ", and it is not the active page");
+          << operation_ << " (the active page is now " << canvas().active_page() << ")";
       return fail("those before", out.str());
     }
     checked_from_ = operation_ + 1;
@@ -338,8 +371,8 @@ class OpsRun {
   }
 
   ByteReader in_;
-  std::unique_ptr<core::Canvas> canvas_;
-  std::vector<std::uint8_t> kept_;  // every page as it must be
+  core::Canvas* canvas_ = nullptr;
+  std::vector<std::uint8_t>& kept_ = kept_pages();  // every page as it must be
   int operation_ = 0;
   int checked_from_ = 0;  // the first operation expect_as_kept has not seen
   Finding failure_;

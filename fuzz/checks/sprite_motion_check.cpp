@@ -19,9 +19,8 @@ class BlindDisplay final : public Display {
   void Draw_Line(int, int, int, int, int) override {}
 };
 
-// Mostly near the screen; sometimes far out, short of the 16-bit limit,
-// where the sum of a position and a radius would wrap (the system keeps
-// sprites on the screen).
+// Mostly near the screen; sometimes far out, from where a few hundred steps
+// reach the 16-bit limit.
 int place(ByteReader& in, int extent) {
   return in.small_below(4) ? in.below(extent) : static_cast<int>(in.u16() % 40000u) - 20000;
 }
@@ -32,13 +31,14 @@ struct Model {
 
   static int wrap16(int v) { return static_cast<std::int16_t>(v); }
 
-  // One axis of the edge test; returns with visible cleared for Vanish.
+  // One axis of the edge test. The rim's place is a 16-bit sum too, as
+  // every int of the sprite is.
   void meet(int& p, int& v, int lo, int hi, int r) {
-    if (p - r < lo) {
+    if (wrap16(p - r) < lo) {
       if (edge == Edge_Bounce) { v = wrap16(-v); p = wrap16(p + 2 * v); }
       else if (edge == Edge_Wrap) { if (p < lo) p = wrap16(p + (hi - lo)); }
       else if (edge == Edge_Vanish) visible = false;
-    } else if (p + r > hi) {
+    } else if (wrap16(p + r) > hi) {
       if (edge == Edge_Bounce) { v = wrap16(-v); p = wrap16(p + 2 * v); }
       else if (edge == Edge_Wrap) { if (p > hi) p = wrap16(p - (hi - lo)); }
       else if (edge == Edge_Vanish) visible = false;
@@ -60,9 +60,9 @@ Finding check_sprite_motion(std::span<const std::uint8_t> data) {
   ByteReader in(data);
   BlindDisplay display;
   const int radius = in.small_below(41);
-  Point* corner = new Point{0, 0};
+  Point corner{0, 0};  // outlives the shape, which does not free its points
   Point_List* points = new Point_List;
-  points->Add_element(corner);
+  points->Add_element(&corner);
   Vector_Shape shape(15, radius, const_cast<char*>("probe"), points);
   Model m{};
   m.x = place(in, 640);
@@ -94,7 +94,6 @@ Finding check_sprite_motion(std::span<const std::uint8_t> data) {
                 std::to_string(sprite.Vy()) + "), expected (" + std::to_string(m.x) + ", " + std::to_string(m.y) +
                 ") moving (" + std::to_string(m.vx) + ", " + std::to_string(m.vy) + ")";
   }
-  delete corner;
   return finding;
 }
 
