@@ -10,8 +10,13 @@ namespace {
 struct Folder {
   std::string path;
   Folder() {
+    // Memory, where there is such a folder: the writers flush every file to
+    // disk, which on a disk would take most of the time.
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != 0 ? base : "/tmp") + "/velmora-fuzz-XXXXXX";
+    std::string folder = std::filesystem::is_directory("/dev/shm") ? "/dev/shm"
+                         : base != nullptr && *base != 0           ? base
+                                                                   : "/tmp";
+    std::string pattern = folder + "/velmora-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
     path = pattern;
   }

@@ -1,5 +1,6 @@
 // A folder of the fuzz process's own for the files the writers' checks
-// write and read back; removed when the process ends.
+// write and read back, in memory where it can be; removed when the process
+// ends.
 #pragma once
 
 #include <string>

@@ -5,7 +5,6 @@
 #include <velmora/graphics.h>
 #include <velmora/testing.h>
 
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,7 +68,8 @@ Finding check_wrap_display(std::span<const std::uint8_t> data) {
   d.drawn->width(width);
   d.drawn->height(height);
   cleardevice();
-  std::set<std::pair<int, int>> expected;
+  static std::vector<std::uint8_t> expected;  // a flag a screen pixel, kept from input to input
+  expected.assign(static_cast<std::size_t>(screen_width) * screen_height, 0);
   for (int line = 0; line < 6 && !in.empty(); ++line) {
     const int x1 = coordinate(in, width), y1 = coordinate(in, height);
     const int x2 = coordinate(in, width), y2 = coordinate(in, height);
@@ -78,17 +78,21 @@ Finding check_wrap_display(std::span<const std::uint8_t> data) {
     d.drawn->Draw_Line(x1, y1, x2, y2, 15);
     for (const auto& [x, y] : d.traced->points) {
       const int fx = fold(x, width), fy = fold(y, height);
-      if (fx >= 0 && fy >= 0) expected.emplace(fx, fy);  // a negative fold is off the screen
+      // A negative fold is off the screen; a fold past the screen would be a
+      // fault of this check's own.
+      if (fx >= 0 && fy >= 0 && fx < screen_width && fy < screen_height)
+        expected[static_cast<std::size_t>(fy) * screen_width + fx] = 1;
     }
   }
   const std::vector<std::uint8_t> page = velmora::testing::page_pixels(0);
   for (int y = 0; y < screen_height; ++y)
     for (int x = 0; x < screen_width; ++x) {
-      const bool set = page[static_cast<std::size_t>(y) * screen_width + x] != 0;
+      const std::size_t i = static_cast<std::size_t>(y) * screen_width + x;
+      const bool set = page[i] != 0;
       if (set && (x >= width || y >= height))
         return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") off a " + std::to_string(width) + "x" +
                std::to_string(height) + " display";
-      if (set != (expected.count({x, y}) != 0))
+      if (set != (expected[i] != 0))
         return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + (set ? ") drawn" : ") missing") +
                " on a " + std::to_string(width) + "x" + std::to_string(height) + " display";
     }
