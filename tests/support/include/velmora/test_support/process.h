@@ -2,22 +2,33 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace velmora::test_support {
 
-// A signal sent to the running process. Once the previous step has been sent
-// (the first: at start), wait for a line of stdout or stderr that contains
-// when_line (empty: no wait), or with when_caught until the process has a
-// handler for the signal, then for `after`, then send the signal.
+// A signal sent to the running process when the event it needs has come.
+// Once the previous step has been sent (the first: at start), wait until
+// every gate given holds: a line of stdout or stderr that contains when_line
+// (empty: no wait), with when_caught a handler for the signal in the process,
+// and `when` true (asked every few milliseconds: a file written, a folder
+// gone). Then wait `after` and send. No signal is sent while one sent before
+// is still pending: the same signal would merge into it, and of two pending
+// the lower number would be taken first.
 struct SignalStep {
   int signal;
   std::chrono::milliseconds after{0};
-  std::string when_line;
+  std::string when_line{};
   bool when_caught = false;
+  std::function<bool()> when{};
+  // What `when` waits for, as ProcessResult::never_came names it.
+  std::string event{};
 };
+
+// A gate for SignalStep::when: the file (or folder) exists.
+std::function<bool()> file_exists(std::string path);
 
 struct ProcessOptions {
   std::vector<std::string> args;  // argv[1..]
@@ -36,10 +47,14 @@ struct ProcessResult {
   int term_signal = 0;    // the signal that ended it, or 0
   bool timed_out = false;
   int signals_sent = 0;   // how many of options.signals were sent
+  // When a step was never sent: what it was still waiting for, e.g. "the
+  // line 'ready'" or its event; empty when every step was sent.
+  std::string never_came;
 };
 
-// Starts path with stdin from /dev/null, waits for it to end (or the timeout)
-// and returns its output and status. A program that cannot be started ends
+// Starts path with stdin from /dev/null, waits for it to end (or the timeout,
+// only a guard against a hang: tests wait for events, never for time) and
+// returns its output and status. A program that cannot be started ends
 // with exit_status 127 and the reason in err.
 ProcessResult run_process(const std::string& path, const ProcessOptions& options = {});
 
