@@ -77,13 +77,15 @@ struct WindowRun {
 // The first signal's gate: the title frame renamed into place.
 SignalStep on_the_title(const WindowRun& run, int signal) {
   auto written = test_support::file_exists(run.frame(0));
-  return {signal, 0ms, "", true,
-          [written, seen = run.title_seen] {
-            if (!written()) return false;
-            *seen = FileClock::now();
-            return true;
-          },
-          "the title frame written"};
+  return {.signal = signal,
+          .when_caught = true,
+          .when =
+              [written, seen = run.title_seen] {
+                if (!written()) return false;
+                *seen = FileClock::now();
+                return true;
+              },
+          .event = "the title frame written"};
 }
 
 template <typename Case>
@@ -228,7 +230,9 @@ struct TwoSignals {
   int first, second;
   // The second goes once the first has been taken: the same signal sent
   // while the first is still pending would merge into it.
-  std::vector<SignalStep> steps(const WindowRun& run) const { return {on_the_title(run, first), {second}}; }
+  std::vector<SignalStep> steps(const WindowRun& run) const {
+    return {on_the_title(run, first), {.signal = second, .when_taken = true}};
+  }
 };
 
 TEST_F(TitleDelaySignal, ASecondSignalEndsAtOnceLeavingOnlyTheWholeTitleFrame) {

@@ -107,7 +107,7 @@ class SignalSchedule {
   Clock::time_point next_deadline() const {
     if (done()) return Clock::time_point::max();
     if (armed_) return armed_at_ + step().after;
-    if (step().when_line.empty() || line_seen_ || step().when_caught || step().when || sent_ != 0)
+    if (step().when_line.empty() || line_seen_ || step().when_caught || step().when_taken || step().when)
       return Clock::now() + std::chrono::milliseconds(2);
     return Clock::time_point::max();
   }
@@ -130,10 +130,10 @@ class SignalSchedule {
     const SignalStep& s = step();
     const std::string signal = "signal " + std::to_string(s.signal);
     if (!s.when_line.empty() && !line_seen_) return shut("the line '" + s.when_line + "'");
-    if (s.when_caught || sent_ != 0) {
+    if (s.when_caught || s.when_taken) {
       const SignalState state = signal_state(pid_);
       if (s.when_caught && (state.caught & bit_of(s.signal)) == 0) return shut("a handler for " + signal);
-      if ((state.pending & sent_) != 0) return shut("the signals sent before to be taken");
+      if (s.when_taken && (state.pending & sent_) != 0) return shut("the signals sent before to be taken");
     }
     if (s.when && !s.when()) return shut(s.event.empty() ? "its event" : s.event);
     return true;

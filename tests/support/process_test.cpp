@@ -67,7 +67,7 @@ TEST(RunProcess, SendsASignalOnlyOnceItsEventHasCome) {
   const std::string file = dir.file("written");
   ProcessOptions options;
   options.args = {file};
-  options.signals = {{SIGUSR1, 0ms, "", true, file_exists(file), "the file written"}};
+  options.signals = {{.signal = SIGUSR1, .when_caught = true, .when = file_exists(file), .event = "the file written"}};
   // The file comes well after the handler: a signal sent on the handler
   // alone would find no file.
   const ProcessResult r = shell("trap 'test -e \"$0\" && echo after || echo before; exit 4' USR1;"
@@ -86,9 +86,9 @@ TEST(RunProcess, NamesTheEventThatNeverCame) {
   };
   const Case cases[] = {
       {"a line", {SIGINT, 0ms, "ready"}, "the line 'ready'"},
-      {"an event", {SIGINT, 0ms, "", false, [] { return false; }, "the title frame written"},
+      {"an event", {.signal = SIGINT, .when = [] { return false; }, .event = "the title frame written"},
        "the title frame written"},
-      {"an unnamed event", {SIGINT, 0ms, "", false, [] { return false; }}, "its event"},
+      {"an unnamed event", {.signal = SIGINT, .when = [] { return false; }}, "its event"},
   };
   for (const Case& c : cases) {
     ProcessOptions options;

@@ -12,16 +12,17 @@ namespace velmora::test_support {
 // A signal sent to the running process when the event it needs has come.
 // Once the previous step has been sent (the first: at start), wait until
 // every gate given holds: a line of stdout or stderr that contains when_line
-// (empty: no wait), with when_caught a handler for the signal in the process,
-// and `when` true (asked every few milliseconds: a file written, a folder
-// gone). Then wait `after` and send. No signal is sent while one sent before
-// is still pending: the same signal would merge into it, and of two pending
-// the lower number would be taken first.
+// (empty: no wait); with when_caught, a handler for the signal in the
+// process; with when_taken, every signal sent before taken by the process
+// (the same signal sent while one is pending merges into it, and of two
+// pending the lower number is taken first); and `when` true (asked every few
+// milliseconds: a file written, a folder gone). Then wait `after` and send.
 struct SignalStep {
   int signal;
   std::chrono::milliseconds after{0};
   std::string when_line{};
   bool when_caught = false;
+  bool when_taken = false;
   std::function<bool()> when{};
   // What `when` waits for, as ProcessResult::never_came names it.
   std::string event{};
