@@ -23,7 +23,6 @@ inline test_support::ProcessResult run_program(const char* program, const Settin
   options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
   options.env.insert(options.env.end(), settings.begin(), settings.end());
   options.signals = std::move(signals);
-  options.timeout = std::chrono::seconds(60);
   return test_support::run_process(test_support::program_path(program), options);
 }
 

@@ -106,8 +106,6 @@ WindowRun start_in_window(const std::string& display, const Program& program, st
   options.env.push_back({"SDL_FRAMEBUFFER_ACCELERATION", "0"});
 #endif
   options.signals = signal_case.steps(run);
-  // Only a guard against a hang: the window opens in seconds even under load.
-  options.timeout = 120s;
   run.started = FileClock::now();
   run.ended = std::async(std::launch::async, [path = test_support::program_path(program.name), options] {
     ProcessResult result = test_support::run_process(path, options);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "velmora/test_support/wait.h"
+
 namespace velmora::test_support {
 
 // A signal sent to the running process when the event it needs has come.
@@ -37,7 +39,8 @@ struct ProcessOptions {
   // VELMORA_* variable is removed first so a developer's settings never leak
   // in; a later entry of the same name wins.
   std::vector<std::pair<std::string, std::string>> env;
-  std::chrono::milliseconds timeout{30000};  // then SIGKILL, timed_out = true
+  // Only a guard against a hang; then SIGKILL, timed_out = true.
+  std::chrono::milliseconds timeout{hang_guard};
   std::vector<SignalStep> signals;
 };
 
