@@ -21,7 +21,7 @@ const char* const programs[] = {"rockfield", "lattice", "tumble", "globe"};
 
 // The name of frame n of an every-frame recording "%04d.png".
 std::string frame_name(std::size_t n) {
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "%04zu.png", n);
   return name;
 }
