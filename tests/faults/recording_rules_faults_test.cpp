@@ -18,6 +18,7 @@
 
 #include "program_run.h"
 #include "velmora/test_support/png_image.h"
+#include "velmora/test_support/wait.h"
 #include "velmora/test_support/temp_dir.h"
 
 extern char** environ;
@@ -67,13 +68,25 @@ int gif_images(const fs::path& file) {
   return images;
 }
 
+// True once a temporary file of the recording holds more than bytes.
+std::function<bool()> temporary_grown(const fs::path& folder, const std::string& target, std::uintmax_t bytes) {
+  return [=] {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("." + target + ".tmp-") && fs::file_size(entry.path(), error) > bytes && !error) return true;
+    }
+    return false;
+  };
+}
+
 // The program with stderr closed, through a shell that closes it.
 test_support::ProcessResult run_without_stderr(const char* program, const Settings& settings) {
   test_support::ProcessOptions options;
   options.args = {"-c", "exec 2>&-; exec \"$0\"", test_support::program_path(program)};
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  options.env.insert(options.env.end(), settings.begin(), settings.end());
-  options.timeout = 60s;
+  test_support::ProcessOptions headless = test_support::headless_options(settings);
+  options.env = headless.env;
+  options.timeout = headless.timeout;
   return test_support::run_process("/bin/sh", options);
 }
 
@@ -140,8 +153,13 @@ TEST_P(EndingSignal, EndsTheRunWithTheAnimationWholeAndNothingElseLeft) {
   const auto& [program, ending] = GetParam();
   if (!built(program)) GTEST_SKIP() << program << " is not built";
   test_support::TempDir dir;
+  // Once frames of the animation have reached its temporary file.
   const auto r = run_program(program, {{"VELMORA_RECORD", dir.file("hup.gif")}, {"VELMORA_FRAMES", "1000000"}},
-                             {{ending.signal, 300ms, "", true}});
+                             {{.signal = ending.signal,
+                               .when_caught = true,
+                               .when = temporary_grown(dir.path(), "hup.gif", 4096),
+                               .event = "frames in the GIF's temporary file"}});
+  EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.term_signal, 0);
   EXPECT_EQ(r.exit_status, 0);
@@ -164,8 +182,10 @@ TEST(KilledRun, LeavesItsTemporaryWhichTheNextRunRemoves) {
   test_support::TempDir dir;
   const std::string record = dir.file("run.gif");
   const auto killed = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "1000000"}},
-                                  {{SIGKILL, 300ms, "", false}});
-  ASSERT_EQ(killed.term_signal, SIGKILL);
+                                  {{.signal = SIGKILL,
+                                    .when = temporary_grown(dir.path(), "run.gif", 4096),
+                                    .event = "frames in the GIF's temporary file"}});
+  ASSERT_EQ(killed.term_signal, SIGKILL) << killed.never_came << " never came";
   std::set<std::string> left = names_in(dir.path());
   ASSERT_EQ(left.count(".run.gif.lock"), 1u);
   left.erase(".run.gif.lock");
@@ -217,16 +237,13 @@ class RunningProgram {
 
 // Waits for the first run's lock to be held, by trying it as the program does.
 bool lock_is_held(const fs::path& lock) {
-  for (auto give_up = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < give_up;) {
+  return test_support::wait_for([&] {
     const int fd = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-      ::close(fd);
-      if (held) return true;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
-  return false;
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+  });
 }
 
 TEST(TwoRecorders, TheSecondIntoTheSameTargetIsRefusedAndTheFirstGoesOn) {
