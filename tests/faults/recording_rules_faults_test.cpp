@@ -178,6 +178,26 @@ INSTANTIATE_TEST_SUITE_P(Programs, EndingSignal,
                                   std::get<1>(param_info.param).name;
                          });
 
+// The program in a terminal of a private tmux server; closing the session
+// hangs the terminal up, as closing a terminal window does.
+TEST(ClosedTerminal, EndsTheRunWithItsAnimationWhole) {
+  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  test_support::TempDir dir;
+  const std::string socket = "velmora-hup-" + std::to_string(::getpid());
+  const std::string gif = dir.file("hup.gif");
+  const std::string command = "tmux -L " + socket + " new-session -d -x 80 -y 24 'env VELMORA_VIDEO=headless " +
+                              "VELMORA_FPS=60 VELMORA_RECORD=" + gif + " " + test_support::program_path("globe") +
+                              "; sleep 1000'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const bool recording = test_support::wait_for(temporary_grown(dir.path(), "hup.gif", 4096));
+  std::system(("tmux -L " + socket + " kill-server 2>/dev/null").c_str());
+  ASSERT_TRUE(recording) << "frames never reached the GIF's temporary file";
+  // The run ends on its own time: until the GIF is in place and nothing else is left.
+  EXPECT_TRUE(test_support::wait_for([&] { return names_in(dir.path()) == std::set<std::string>{"hup.gif"}; }))
+      << "left: " << ::testing::PrintToString(names_in(dir.path()));
+  EXPECT_GT(gif_images(gif), 1);
+}
+
 TEST(KilledRun, LeavesItsTemporaryWhichTheNextRunRemoves) {
   test_support::TempDir dir;
   const std::string record = dir.file("run.gif");
