@@ -137,15 +137,24 @@ TEST(FullDisk, FillingUpDuringTheAnimationIsToldAndTheRunEndsCleanly) {
   EXPECT_EQ(names_in(dir.path() / "disk"), std::set<std::string>{"run.gif"});
 }
 
-// Removes the folder as soon as the recording has put something in it, and
-// looks no longer once destroyed: the run's own timeout guards the wait.
+// Removes the folder as soon as the recording has put something in it (a
+// frame, or the animation's temporary file; not the lock the run holds from
+// the start), and looks no longer once destroyed: the run's own timeout
+// guards the wait.
+bool holds_recording(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (!entry.path().filename().string().ends_with(".lock")) return true;
+  return false;
+}
+
 class FolderRemover {
  public:
   explicit FolderRemover(fs::path folder)
       : thread_([this, folder] {
           while (!stop_ && !removed_) {
             std::error_code error;
-            if (!fs::is_empty(folder, error) && !error) {
+            if (holds_recording(folder)) {
               // New frames may land while it goes; remove until it stays gone.
               while (fs::exists(folder)) fs::remove_all(folder, error);
               removed_ = true;
