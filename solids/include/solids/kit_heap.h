@@ -32,7 +32,7 @@ struct HeapUse {
 HeapUse heap_in_use();
 
 // A block of `bytes`; run-time error 203 when the heap is exhausted.
-void* take_block(std::size_t bytes, std::source_location where = std::source_location::current());
+void* take_block(std::size_t bytes, velmora::source_location where = velmora::source_location::current());
 void give_back_block(void* block, std::size_t bytes);
 
 // A T made in a block of its own.
