@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "velmora/runtime.h"
@@ -38,7 +39,12 @@ void give_back_block(void* block, std::size_t bytes);
 // A T made in a block of its own.
 template <class T, class... Args>
 T* take(Args&&... args) {
-  return ::new (take_block(sizeof(T))) T(std::forward<Args>(args)...);
+  // Braces for an aggregate: clang 14 has no parenthesised aggregate init.
+  if constexpr (std::is_aggregate_v<T>) {
+    return ::new (take_block(sizeof(T))) T{std::forward<Args>(args)...};
+  } else {
+    return ::new (take_block(sizeof(T))) T(std::forward<Args>(args)...);
+  }
 }
 template <class T>
 void give_back(T* object) {
