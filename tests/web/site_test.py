@@ -41,8 +41,17 @@ def desktop_run(desktop, program, environment):
     return subprocess.run([binary], env=env, capture_output=True, text=True, timeout=REAL_LIMIT_S)
 
 
+_recorded = {}
+
+
 def desktop_frames(desktop, program, folder):
     """The headless desktop run's frames with the same seed and frame limit."""
+    if program not in _recorded:
+        _recorded[program] = _record(desktop, program, folder)
+    return _recorded[program]
+
+
+def _record(desktop, program, folder):
     pattern = os.path.join(folder, program + '-%04d.png')
     run = desktop_run(desktop, program, {'VELMORA_SEED': '7', 'VELMORA_FRAMES': str(FRAMES),
                                           'VELMORA_FPS': '60', 'VELMORA_RECORD': pattern})
@@ -101,16 +110,131 @@ def case_run_in_virtual_time(browser, server, desktop, folder, program):
     same_picture(png.decode(browser.canvas_png('screen')), expected[5], program + ' frame 5')
 
 
-def case_real_key_ends(browser, server, desktop, folder, program):
-    """A key event from the input layer ends a running program with exit 0."""
-    browser.open(server.url + '%s.html?VELMORA_SEED=7' % program)
+def press(key, code, virtual_key, text=''):
+    def send(browser):
+        for kind in ('keyDown', 'keyUp'):
+            browser.send('Input.dispatchKeyEvent', type=kind, key=key, code=code,
+                         windowsVirtualKeyCode=virtual_key, text=text if kind == 'keyDown' else '')
+    return send
+
+
+def click(element_id):
+    def send(browser):
+        box = browser.evaluate("(function () { var r = document.getElementById('%s')"
+                               ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()"
+                               % element_id)
+        for kind in ('mousePressed', 'mouseReleased'):
+            browser.send('Input.dispatchMouseEvent', type=kind, x=box[0], y=box[1], button='left', clickCount=1)
+    return send
+
+
+# Real input events from the browser's input layer, each ending a running program.
+REAL_INPUT = [
+    ('rockfield', 'VELMORA_SEED=7', 'the key x', press('x', 'KeyX', 88, 'x')),
+    ('lattice', 'VELMORA_SEED=7', 'Escape', press('Escape', 'Escape', 27)),
+    ('tumble', 'VELMORA_SEED=7', 'the up arrow', press('ArrowUp', 'ArrowUp', 38)),
+    ('globe', 'VELMORA_SEED=7', 'Enter', press('Enter', 'Enter', 13, '\r')),
+    ('rockfield', 'VELMORA_SEED=7', 'a click on the picture', click('picture')),
+    # A loop that never waits still hands the page its turns, so keys come in.
+    ('lattice', 'VELMORA_SEED=7&VELMORA_FPS=0', 'the key x, never waiting', press('x', 'KeyX', 88, 'x')),
+]
+
+
+def case_real_input_ends(browser, server, desktop, folder, program, query, what, send):
+    """The input ends the running program with exit 0."""
+    browser.open(server.url + '%s.html?%s' % (program, query))
     wait_real(browser, lambda: browser.evaluate('window.velmora.frames') >= 2, 'frame after the title')
-    check(status(browser) == 'running', 'not running before the key: %r' % status(browser))
-    for kind in ('keyDown', 'keyUp'):
-        browser.send('Input.dispatchKeyEvent', type=kind, key='x', code='KeyX', text='x' if kind == 'keyDown' else '',
-                     windowsVirtualKeyCode=88)
-    wait_real(browser, lambda: status(browser) != 'running', 'end after the key')
+    check(status(browser) == 'running', 'not running before %s: %r' % (what, status(browser)))
+    send(browser)
+    wait_real(browser, lambda: status(browser) != 'running', 'end after ' + what)
     check(status(browser) == 'exit 0', 'ended with %r' % status(browser))
+
+
+def case_run_again(browser, server, desktop, folder, program):
+    """After the end the page offers a new run, which starts afresh: same frames, same end."""
+    browser.open_in_virtual_time(server.url + '%s.html?VELMORA_SEED=7&VELMORA_FRAMES=3' % program)
+    run_virtual_until(browser, lambda: status(browser) != 'running')
+    first = png.decode(browser.canvas_png('screen'))
+    frames = browser.evaluate('window.velmora.frames')
+    check(not browser.evaluate("document.getElementById('ended').hidden"), 'no offer to run again')
+    click('again')(browser)
+    check(status(browser) == 'running', 'the new run did not start: %r' % status(browser))
+    run_virtual_until(browser, lambda: status(browser) != 'running')
+    check(status(browser) == 'exit 0', 'the new run ended with %r' % status(browser))
+    check(browser.evaluate('window.velmora.frames') == 2 * frames, 'the new run showed other frames')
+    same_picture(png.decode(browser.canvas_png('screen')), first, program + ' last frame of the new run')
+
+
+def case_sharp_picture(browser, server, desktop, folder, program):
+    """At 1280 x 960 every screen pixel is a block of whole pixels: 2 x 2 for
+    640 x 480; for 640 x 350 two columns wide, and the rows blend only where
+    the screen's own rows change."""
+    expected = desktop_frames(desktop, program, folder)[5]
+    browser.send('Emulation.setDeviceMetricsOverride', width=1280, height=1100, deviceScaleFactor=1, mobile=False)
+    browser.open_in_virtual_time(server.url + '%s.html?VELMORA_SEED=7&VELMORA_FRAMES=%d' % (program, FRAMES))
+    bar = browser.evaluate("Math.ceil(document.getElementById('controls').getBoundingClientRect().height)")
+    browser.send('Emulation.setDeviceMetricsOverride', width=1280, height=960 + bar, deviceScaleFactor=1,
+                 mobile=False)
+    run_virtual_until(browser, lambda: status(browser) != 'running')
+    browser.screenshot()  # paused virtual time paints only when a frame is asked for
+    width, height, shown = png.decode(browser.canvas_png('picture'))
+    check((width, height) == (1280, 960), 'the picture is %dx%d, not 1280x960' % (width, height))
+    source_width, source_height, source = expected
+    checked = 0
+    for y in range(height):
+        row = min(source_height - 1, int((y + 0.5) * source_height / height))
+        for x in range(width):
+            column = source[row][x // 2] if source_height * 2 == height else None
+            if column is None:
+                near = {source[r][x // 2] for r in range(max(0, row - 1), min(source_height, row + 2))}
+                if len(near) != 1:
+                    continue
+                column = near.pop()
+            checked += 1
+            check(shown[y][x] == column, '(%d, %d) is %s, not %s as screen pixel (%d, %d)'
+                  % (x, y, shown[y][x], column, x // 2, row))
+    check(checked > width * height // 2, 'too few pixels could be checked')
+
+
+def case_save_picture(browser, server, desktop, folder, program):
+    """The button downloads the picture as shown, as a PNG named after the program."""
+    downloads = os.path.join(folder, 'downloads-' + program)
+    os.makedirs(downloads, exist_ok=True)
+    browser.send('Page.setDownloadBehavior', behavior='allow', downloadPath=downloads)
+    browser.open_in_virtual_time(server.url + '%s.html?VELMORA_SEED=7&VELMORA_FRAMES=%d' % (program, FRAMES))
+    run_virtual_until(browser, lambda: status(browser) != 'running')
+    browser.screenshot()
+    shown = png.decode(browser.canvas_png('picture'))
+    check(len({pixel for row in shown[2] for pixel in row}) > 1, 'the picture is one colour')
+    click('save')(browser)
+    saved = os.path.join(downloads, program + '.png')
+    deadline = time.monotonic() + REAL_LIMIT_S
+    while not os.path.exists(saved):
+        check(time.monotonic() < deadline, 'nothing was saved')
+        browser.advance(100)
+        time.sleep(0.05)
+    time.sleep(0.5)  # the download is renamed into place once complete
+    same_picture(png.read(saved), shown, 'the saved picture')
+
+
+FULL_SCREEN_KEYS = [
+    ('rockfield', 'F', press('f', 'KeyF', 70, 'f')),
+    ('globe', 'Alt+Enter', lambda browser: [browser.send(
+        'Input.dispatchKeyEvent', type=kind, key='Enter', code='Enter', windowsVirtualKeyCode=13, modifiers=1)
+        for kind in ('keyDown', 'keyUp')]),
+]
+
+
+def case_full_screen(browser, server, desktop, folder, program, what, send):
+    """The key shows the picture full screen and back, and the program goes on."""
+    browser.open(server.url + program + '.html?VELMORA_SEED=7')
+    wait_real(browser, lambda: browser.evaluate('window.velmora.frames') >= 1, 'first frame')
+    send(browser)
+    wait_real(browser, lambda: browser.evaluate(
+        "document.fullscreenElement !== null && document.fullscreenElement.id === 'stage'"), 'full screen')
+    send(browser)
+    wait_real(browser, lambda: browser.evaluate('document.fullscreenElement === null'), 'end of full screen')
+    check(status(browser) == 'running', 'the key reached the program: %r' % status(browser))
 
 
 BAD_SETTINGS = [
@@ -145,7 +269,7 @@ def case_page_refuses_desktop_settings(browser, server, desktop, folder, program
     check(status(browser) == 'exit 2', 'status %r' % status(browser))
 
 
-def case_index(browser, server, desktop, folder, program):
+def case_index(browser, server, desktop, folder):
     """Links to the four pages, each with its recorded picture on screen."""
     # Tall enough that all four pictures are on the screenshot.
     browser.send('Emulation.setDeviceMetricsOverride', width=1280, height=1100, deviceScaleFactor=1, mobile=False)
@@ -181,9 +305,11 @@ def case_index(browser, server, desktop, folder, program):
               % (name, sorted(region - set(counts) - {(0, 0, 0)})[:4]))
 
 
-CASES = [(case_run_in_virtual_time, PROGRAMS), (case_real_key_ends, PROGRAMS),
+CASES = [(case_run_in_virtual_time, PROGRAMS), (case_real_input_ends, REAL_INPUT),
+         (case_run_again, ['rockfield']), (case_sharp_picture, ['lattice', 'tumble']),
+         (case_save_picture, ['globe']), (case_full_screen, FULL_SCREEN_KEYS),
          (case_bad_settings, ['globe']), (case_page_refuses_desktop_settings, ['lattice']),
-         (case_index, [None])]
+         (case_index, [()])]
 
 
 def main():
@@ -196,12 +322,13 @@ def main():
     passed = failed = 0
     try:
         with tempfile.TemporaryDirectory(prefix='velmora-web-') as folder:
-            for case, programs in CASES:
-                for program in programs:
-                    name = case.__name__[5:] + (' ' + program if program else '')
+            for case, rows in CASES:
+                for row in rows:
+                    row = row if isinstance(row, tuple) else (row,)
+                    name = ' '.join([case.__name__[5:]] + [r for r in row if isinstance(r, str) and '=' not in r])
                     try:
                         with browser.tab() as tab:
-                            case(tab, server, desktop, folder, program)
+                            case(tab, server, desktop, folder, *row)
                         print('ok      ' + name, flush=True)
                         passed += 1
                     except Failure as failure:
