@@ -18,8 +18,11 @@ def main():
     if not text.isdigit() or int(text) > 65535:
         sys.exit("velmora: VELMORA_WEB_PORT: '%s' is not accepted; give a port from 1 to 65535 "
                  "(0 or unset: a free one)" % text)
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', int(text)),
-                                             functools.partial(Handler, directory=folder))
+    try:
+        server = http.server.ThreadingHTTPServer(('127.0.0.1', int(text)),
+                                                 functools.partial(Handler, directory=folder))
+    except OSError as error:
+        sys.exit('velmora: cannot serve on 127.0.0.1 port %s: %s' % (text, error.strerror))
     print('velmora: serving build/web/site at http://127.0.0.1:%d/ (Ctrl+C ends)'
           % server.server_address[1], flush=True)
     try:
