@@ -78,6 +78,9 @@ class BrowserBackend final : public Backend {
 
   double now() override { return emscripten_get_now() / 1000.0; }
 
+  // The page may end the wait on the animation frame just before t (at most
+  // a quarter of a frame early): a frame due then is shown on that frame
+  // rather than one frame later, so 60 a second stays 60 a second.
   void wait_until(double t, KeySink& keys) override {
     take_keys(keys);
     if (now() < t) page_wait_until(t * 1000.0);
