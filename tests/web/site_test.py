@@ -257,6 +257,8 @@ def case_bad_settings(browser, server, desktop, folder, program):
         check(message == run.stderr.rstrip('\n'), '%s=%s: the page says %r, the desktop %r'
               % (name, value, message, run.stderr))
         check(status(browser) == 'exit 2', '%s=%s: status %r' % (name, value, status(browser)))
+        check(browser.evaluate("document.getElementById('ended').hidden"),
+              '%s=%s: offers to run the refused settings again' % (name, value))
 
 
 def case_page_refuses_desktop_settings(browser, server, desktop, folder, program):

@@ -202,10 +202,12 @@ function velmoraRun(program, createModule) {
   Run.prototype.hide = function () {};
   Run.prototype.close = function () {};
 
+  // Status 2 is a refused setting: the same address would only fail again.
   function finish(text) {
     run = null;
     status.textContent = text;
     dirty = true;
+    if (text === 'exit 2') return;
     ended.hidden = false;
     again.focus();
   }
