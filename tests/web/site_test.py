@@ -44,17 +44,20 @@ def desktop_run(desktop, program, environment):
 _recorded = {}
 
 
-def desktop_frames(desktop, program, folder):
+def desktop_frames(desktop, program, folder, adapter=None):
     """The headless desktop run's frames with the same seed and frame limit."""
-    if program not in _recorded:
-        _recorded[program] = _record(desktop, program, folder)
-    return _recorded[program]
+    if (program, adapter) not in _recorded:
+        _recorded[(program, adapter)] = _record(desktop, program, folder, adapter)
+    return _recorded[(program, adapter)]
 
 
-def _record(desktop, program, folder):
-    pattern = os.path.join(folder, program + '-%04d.png')
-    run = desktop_run(desktop, program, {'VELMORA_SEED': '7', 'VELMORA_FRAMES': str(FRAMES),
-                                          'VELMORA_FPS': '60', 'VELMORA_RECORD': pattern})
+def _record(desktop, program, folder, adapter):
+    pattern = os.path.join(folder, '%s-%s-%%04d.png' % (program, adapter or 'default'))
+    settings = {'VELMORA_SEED': '7', 'VELMORA_FRAMES': str(FRAMES), 'VELMORA_FPS': '60',
+                'VELMORA_RECORD': pattern}
+    if adapter:
+        settings['VELMORA_ADAPTER'] = adapter
+    run = desktop_run(desktop, program, settings)
     check(run.returncode == 0, '%s on the desktop: status %d: %s' % (program, run.returncode, run.stderr))
     frames = []
     while os.path.exists(pattern % len(frames)):
@@ -95,10 +98,16 @@ def wait_real(browser, done, what):
 
 # --- the cases -----------------------------------------------------------------
 
-def case_run_in_virtual_time(browser, server, desktop, folder, program):
+# Each program as it starts, and the other adapters' modes (640 x 200 in
+# two colours, 640 x 350) through the address.
+VIRTUAL_RUNS = [(program, None) for program in PROGRAMS] + [('rockfield', 'cga'), ('globe', 'ega')]
+
+
+def case_run_in_virtual_time(browser, server, desktop, folder, program, adapter):
     """The title frame and frame 5 as the desktop recorded them, and exit 0."""
-    expected = desktop_frames(desktop, program, folder)
-    browser.open_in_virtual_time(server.url + '%s.html?VELMORA_SEED=7&VELMORA_FRAMES=%d' % (program, FRAMES))
+    expected = desktop_frames(desktop, program, folder, adapter)
+    query = 'VELMORA_SEED=7&VELMORA_FRAMES=%d' % FRAMES + ('&VELMORA_ADAPTER=' + adapter if adapter else '')
+    browser.open_in_virtual_time(server.url + '%s.html?%s' % (program, query))
     # The title stays for seconds: while only it has been shown, it is on the canvas.
     run_virtual_until(browser, lambda: browser.evaluate('window.velmora.frames') >= 1)
     check(browser.evaluate('window.velmora.frames') == 1, 'the title was not the only frame shown first')
@@ -307,7 +316,7 @@ def case_index(browser, server, desktop, folder):
               % (name, sorted(region - set(counts) - {(0, 0, 0)})[:4]))
 
 
-CASES = [(case_run_in_virtual_time, PROGRAMS), (case_real_input_ends, REAL_INPUT),
+CASES = [(case_run_in_virtual_time, VIRTUAL_RUNS), (case_real_input_ends, REAL_INPUT),
          (case_run_again, ['rockfield']), (case_sharp_picture, ['lattice', 'tumble']),
          (case_save_picture, ['globe']), (case_full_screen, FULL_SCREEN_KEYS),
          (case_bad_settings, ['globe']), (case_page_refuses_desktop_settings, ['lattice']),
