@@ -8,6 +8,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 unshare -m true 2>/dev/null || { echo "cannot make a mount namespace here (needs root)"; exit 77; }
 
+# Up to date as a checkout is once built and then mounted read-only: the
+# build tool's last bookkeeping after a compile (its dependency lists) done.
+cmake --build "$root/build/release" --target globe >/dev/null
+
 unshare -m bash -c '
   root=$1 out=$2
   mount --bind "$root" "$root" && mount -o remount,bind,ro "$root" || exit 77
