@@ -17,12 +17,12 @@ make_tree() {
   mkdir -p "$tree/fuzz" "$tree/build/fuzz/fuzz" "$tree/bin"
   cp "$launcher" "$tree/velmora"
   : >"$tree/build/fuzz/CMakeCache.txt"
-  local spec name
-  for spec in "$@"; do
-    name=${spec%%=*}
+  local entry name
+  for entry in "$@"; do
+    name=${entry%%=*}
     : >"$tree/fuzz/${name}_fuzzer.cpp"
     mkdir -p "$tree/fuzz/corpus/$name"
-    printf '#!/usr/bin/env bash\n%s\n' "${spec#*=}" >"$tree/build/fuzz/fuzz/${name}_fuzzer"
+    printf '#!/usr/bin/env bash\n%s\n' "${entry#*=}" >"$tree/build/fuzz/fuzz/${name}_fuzzer"
     chmod +x "$tree/build/fuzz/fuzz/${name}_fuzzer"
   done
   # Stand-ins for the build tool and the package check: all is built and installed.
