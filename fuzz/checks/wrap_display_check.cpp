@@ -49,9 +49,13 @@ Displays displays() {
 }
 
 int coordinate(ByteReader& in, int size) {
-  switch (in.small_below(4)) {
+  switch (in.small_below(5)) {
     case 0: return in.i16();  // anywhere, the 16-bit range's ends included
     case 1: return static_cast<int>(in.byte()) - 128 + (in.small_below(2) ? 0 : size);  // near an edge
+    case 2: {  // on an edge or just past it, where folding starts
+      const int edges[] = {-size - 1, -size, -1, 0, size - 1, size, size + 1, 2 * size};
+      return edges[in.small_below(8)];
+    }
     default: return in.below(size);
   }
 }
