@@ -116,13 +116,13 @@ LineSettings line_settings() {
   const auto& canvas = state().canvas;
   if (!canvas) return {};
   const auto& settings = canvas->settings();
-  return {settings.line_style, settings.line_pattern, settings.thickness};
+  return {static_cast<int>(settings.line_style), settings.line_pattern, settings.thickness};
 }
 
 FillSettings fill_settings() {
   const auto& canvas = state().canvas;
   if (!canvas) return {};
-  return {canvas->settings().fill_style, canvas->settings().fill_color};
+  return {static_cast<int>(canvas->settings().fill_style), canvas->settings().fill_color};
 }
 
 bool graphics_open() { return state().canvas.has_value(); }
