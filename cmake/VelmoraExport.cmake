@@ -56,9 +56,20 @@ function(velmora_install_package)
   set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Velmora)
   install(EXPORT VelmoraTargets NAMESPACE velmora:: DESTINATION ${config_dir})
 
-  # The static libraries link these, so a consumer must find them again.
-  get_property(VELMORA_SDL2 GLOBAL PROPERTY VELMORA_WINDOW_SDL2)
-  get_property(VELMORA_X11 GLOBAL PROPERTY VELMORA_WINDOW_X11)
+  # The window backend's static library links these, so a consumer must
+  # find them again, the way this build found them.
+  get_property(sdl2 GLOBAL PROPERTY VELMORA_WINDOW_SDL2)
+  get_property(x11 GLOBAL PROPERTY VELMORA_WINDOW_X11)
+  set(VELMORA_WINDOW_DEPENDENCIES "")
+  if(sdl2 STREQUAL "SDL2::SDL2")
+    string(APPEND VELMORA_WINDOW_DEPENDENCIES "find_dependency(SDL2 CONFIG)\n")
+  elseif(sdl2)
+    string(APPEND VELMORA_WINDOW_DEPENDENCIES "find_dependency(PkgConfig)\n"
+           "pkg_check_modules(VELMORA_SDL2 REQUIRED QUIET IMPORTED_TARGET sdl2)\n")
+  endif()
+  if(x11)
+    string(APPEND VELMORA_WINDOW_DEPENDENCIES "find_dependency(X11)\n")
+  endif()
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VelmoraConfig.cmake.in
     ${PROJECT_BINARY_DIR}/VelmoraConfig.cmake INSTALL_DESTINATION ${config_dir})
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/VelmoraConfigVersion.cmake
@@ -71,13 +82,14 @@ function(velmora_install_package)
   if(TARGET velmora_backend_window)
     set(VELMORA_PC_WINDOW " -lvelmora_backend_window")
     string(APPEND VELMORA_PC_REQUIRES " sdl2")
-    if(VELMORA_X11)
+    if(x11)
       string(APPEND VELMORA_PC_REQUIRES " x11")
     endif()
   endif()
   # Relative to the file, so the prefix given to cmake --install holds.
   set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
   file(RELATIVE_PATH VELMORA_PC_UP /prefix/${pc_dir} /prefix)
+  string(REGEX REPLACE "/$" "" VELMORA_PC_UP "${VELMORA_PC_UP}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/velmora.pc.in ${PROJECT_BINARY_DIR}/velmora.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/velmora.pc DESTINATION ${pc_dir})
 endfunction()
