@@ -57,8 +57,8 @@ struct State final : backends::KeySink {
   Generator integers;  // rand / srand
   Generator reals;     // random_real, random_below, randomize
 
-  // Sees each polygon call before it is drawn; set by the test controls
-  // only, so a program's calls never wait on it.
+  // Sees each polygon call before it is drawn; only the test controls set
+  // it, so in a program it stays empty.
   std::function<void(bool filled, std::span<const core::Point16> points)> poly_observer;
   std::vector<core::Point16> points;  // scratch for the polygon calls
 };
