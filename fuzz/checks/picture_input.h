@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "velmora/backends/backend.h"
+#include "velmora/core/frame.h"
 #include "velmora/fuzz/byte_reader.h"
 
 namespace velmora::fuzz {
@@ -16,7 +16,7 @@ struct InputFrame {
   std::vector<core::Rgb> palette;
   std::vector<std::uint8_t> pixels;
 
-  backends::Frame frame() const { return {pixels, width, height, palette, 1.0}; }
+  core::Frame frame() const { return {pixels, width, height, palette, 1.0}; }
   core::Rgb rgb(int x, int y) const { return palette[pixels[static_cast<std::size_t>(y) * width + x]]; }
 };
 

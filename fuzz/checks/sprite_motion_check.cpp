@@ -3,9 +3,9 @@
 // (and for values that are none), in 16-bit arithmetic.
 #include <string>
 
-#include "displays.h"
-#include "sprite.h"
-#include "visuals.h"
+#include <displays/displays.h>
+#include <sprites/sprite.h>
+#include <sprites/visuals.h>
 #include "velmora/fuzz/byte_reader.h"
 #include "velmora/fuzz/checks.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "displays.h"
+#include <displays/displays.h>
 #include "velmora/fuzz/byte_reader.h"
 #include "velmora/fuzz/checks.h"
 

@@ -14,7 +14,7 @@ class LockedRecorder final : public Recorder {
   LockedRecorder(std::unique_ptr<Recorder> recorder, RecordLock lock)
       : recorder_(std::move(recorder)), lock_(std::move(lock)) {}
 
-  bool frame(const backends::Frame& frame, double seconds, std::string& error) override {
+  bool frame(const core::Frame& frame, double seconds, std::string& error) override {
     return recorder_->frame(frame, seconds, error);
   }
   bool finish(std::string& error) override {
