@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "state.h"
+#include "terminal_default.h"
 
 namespace velmora::platform {
 namespace {
@@ -50,7 +51,9 @@ backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
 // Shows a surface for the mode and gives it a fresh canvas. The backend
 // drops the old page before the old canvas goes.
 bool open_mode(State& s, const core::Mode& mode) {
-  if (s.backend->open(surface_for(s, mode)) == backends::OpenStatus::no_display) {
+  const backends::SurfaceRequest request = surface_for(s, mode);
+  if (s.backend->open(request) == backends::OpenStatus::no_display &&
+      !open_in_terminal_instead(s, request)) {
     s.display_failure = s.backend->open_failure();
     return false;
   }

@@ -139,6 +139,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& environmen
   Reader reader(environment);
   Settings settings;
   settings.video = read_video(reader);
+  settings.video_given = reader.text("VELMORA_VIDEO").has_value();
   settings.adapter = read_adapter(reader);
   settings.fps = reader.number("VELMORA_FPS", 60, 0, std::numeric_limits<int>::max(),
                                "a whole number of frames a second, 0 or more (0: never wait)");

@@ -12,7 +12,8 @@
 namespace velmora::platform {
 
 struct Settings {
-  std::string video;         // a backend name: headless or window
+  std::string video;         // a backend name: headless, window or terminal
+  bool video_given = false;  // VELMORA_VIDEO was set, so no other backend stands in
   int adapter = 9;           // driver number that detection finds; 0 for none
   int fps = 60;              // 0: never wait
   long frames = -1;          // -1: no limit
