@@ -38,8 +38,10 @@ void install_signal_handlers(record::Recorder* recorder) {
   sigemptyset(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGINT);
   sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGHUP);
   action.sa_flags = SA_RESTART;
-  for (const int number : {SIGINT, SIGTERM}) {
+  // SIGHUP too: a terminal that closes ends the run through its end sequence.
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     // A signal the caller chose to ignore (nohup, a background job) stays ignored.
     struct sigaction previous {};
     sigaction(number, nullptr, &previous);

@@ -1,6 +1,6 @@
 // A small program on the classic API for the terminal tests: draws one of a
-// few fixed pictures, notes every key getch gives in a file, and on some
-// keys ends in one of the ways a program can end.
+// few fixed pictures and either notes every key getch gives in a file
+// (PROBE_KEYS) or, on some keys, ends in one of the ways a program can end.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +74,8 @@ int main() {
       }
     }
     if (key == 'q' || key == 27) break;
+    // Noting keys, every other key is only noted.
+    if (keys_file != nullptr) continue;
     // A report while the picture is up, as a kit's error report would be.
     if (key == 'w') std::fprintf(stderr, "terminal_probe: a report while shown\n");
     end_deep_inside(key);

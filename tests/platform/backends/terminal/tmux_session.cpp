@@ -49,7 +49,8 @@ std::string tmux_path() {
   return {};
 }
 
-TmuxSession::TmuxSession(int columns, int rows, const std::string& program, const Environment& env)
+TmuxSession::TmuxSession(int columns, int rows, const std::string& program, const Environment& env,
+                         const std::string& output_to)
     : socket_("velmora-" + std::to_string(getpid()) + "-" +
               dir_.path().filename().string()),
       columns_(columns),
@@ -71,7 +72,7 @@ TmuxSession::TmuxSession(int columns, int rows, const std::string& program, cons
       "printf 'ready\\n'\n"
       "while [ ! -e " + quoted((d / "go").string()) + " ]; do sleep 0.05; done\n"
       "sh -c 'echo $$ > \"$1\"; shift; exec \"$@\"' sh " + quoted((d / "pid").string()) + " " +
-      quoted(program) + "\n"
+      quoted(program) + (output_to.empty() ? "" : " > " + quoted(output_to)) + "\n"
       "status=$?\n"
       "stty -g > " + quoted((d / "after").string()) + "\n"
       "echo $status > " + quoted((d / "status.new").string()) + "\n"
@@ -129,10 +130,16 @@ bool TmuxSession::resize(int columns, int rows) {
 }
 
 std::string TmuxSession::capture() const {
-  return tmux({"capture-pane", "-p", "-e", "-t", "test"}).value_or("");
+  return tmux({"capture-pane", "-p", "-e", "-N", "-t", "test"}).value_or("");
 }
 
-std::string TmuxSession::text() const { return tmux({"capture-pane", "-p", "-t", "test"}).value_or(""); }
+std::string TmuxSession::text() const {
+  return tmux({"capture-pane", "-p", "-J", "-t", "test"}).value_or("");
+}
+
+std::string TmuxSession::pane_format(const std::string& format) const {
+  return trimmed(tmux({"display-message", "-p", "-t", "test", format}).value_or(""));
+}
 
 Screen TmuxSession::screen() const { return parse_capture(capture(), columns_, rows_); }
 

@@ -22,7 +22,9 @@ class TmuxSession {
   // Starts tmux with program (and env, on top of the test's environment less
   // DISPLAY, WAYLAND_DISPLAY and every VELMORA_*). The program starts when
   // begin() is called, so the screen before it can be captured first.
-  TmuxSession(int columns, int rows, const std::string& program, const Environment& env);
+  // With output_to, the program's standard output goes to that file.
+  TmuxSession(int columns, int rows, const std::string& program, const Environment& env,
+              const std::string& output_to = "");
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -58,7 +60,9 @@ class TmuxSession {
   std::string settings_after() const;
   // The screen text just before begin(), without colours.
   const std::string& text_before() const { return text_before_; }
-  std::string text() const;  // capture-pane -p
+  std::string text() const;  // capture-pane -p -J: wrapped lines joined
+  // A tmux format of the pane, e.g. "#{alternate_on}".
+  std::string pane_format(const std::string& format) const;
   int columns() const { return columns_; }
   int rows() const { return rows_; }
 
