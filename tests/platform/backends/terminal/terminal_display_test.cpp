@@ -9,7 +9,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "terminal_screen.h"
@@ -18,6 +17,7 @@
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
 #include "velmora/test_support/temp_dir.h"
+#include "velmora/test_support/wait.h"
 
 namespace velmora::terminal_test {
 namespace {
@@ -172,7 +172,6 @@ struct EndCase {
 
 const EndCase end_cases[] = {
     {"key", "q", 0, {}},
-    {"ctrl_c_is_a_key", "C-c", -1, {}},
     {"run_time_error", "e", 200, {"Runtime error 200 at tests/platform/backends/terminal/terminal_probe.cpp:"}},
     {"exit_deep_inside", "x", 3, {}},
     {"abort", "a", 0, {}, Rest::any},
@@ -187,11 +186,6 @@ TEST_P(EndInTerminal, LeavesTheTerminalAsItWas) {
   SKIP_WITHOUT_TMUX(session);
   ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.coloured_box().has_value(); }));
   ASSERT_TRUE(session.send_keys({c.key}));
-  if (c.status == -1) {
-    // Ctrl+C did not end it: a key like any other, then q.
-    EXPECT_FALSE(session.exit_status(std::chrono::seconds(1)));
-    ASSERT_TRUE(session.send_keys({"q"}));
-  }
   const auto status = session.exit_status();
   ASSERT_TRUE(status);
   if (c.status > 0) EXPECT_EQ(*status, c.status);
@@ -226,6 +220,7 @@ TEST(TerminalKeys, EveryKeyReachesTheProgramAsInTheWindow) {
     const char* getch;  // "ascii code"
   } keys[] = {
       {"a", "97 0"},    {"Z", "90 0"},    {"7", "55 0"},     {"Enter", "13 0"}, {"Tab", "9 0"},
+      // Ctrl+C is a key: the run goes on to the keys after it.
       {"BSpace", "8 0"}, {"C-c", "3 0"},  {"C-a", "1 0"},    {"Up", "0 72"},    {"Down", "0 80"},
       {"Left", "0 75"}, {"Right", "0 77"}, {"Home", "0 71"}, {"End", "0 79"},   {"PPage", "0 73"},
       {"NPage", "0 81"}, {"IC", "0 82"},  {"DC", "0 83"},    {"F1", "0 59"},    {"F4", "0 62"},
@@ -237,9 +232,7 @@ TEST(TerminalKeys, EveryKeyReachesTheProgramAsInTheWindow) {
     ASSERT_TRUE(session.send_keys({key.tmux_key}));
     expected += std::string(key.getch) + "\n";
     // One at a time, so that Esc is never read together with the next key.
-    const auto give_up = std::chrono::steady_clock::now() + 60s;
-    while (read_file(keys_file) != expected && std::chrono::steady_clock::now() < give_up)
-      std::this_thread::sleep_for(20ms);
+    test_support::wait_for([&] { return read_file(keys_file) == expected; });
     if (std::string(key.getch) == "27 0") break;
     ASSERT_EQ(read_file(keys_file), expected) << "after " << key.tmux_key;
   }

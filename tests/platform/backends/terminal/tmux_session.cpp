@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "velmora/test_support/process.h"
 
@@ -87,15 +86,10 @@ TmuxSession::TmuxSession(int columns, int rows, const std::string& program, cons
   tmux({"set-option", "-t", "test", "-g", "status", "off"});
   tmux({"set-option", "-g", "window-size", "manual"});
   tmux({"resize-window", "-t", "test", "-x", std::to_string(columns), "-y", std::to_string(rows)});
-  const auto give_up = std::chrono::steady_clock::now() + 60s;
-  while (std::chrono::steady_clock::now() < give_up) {
-    if (std::filesystem::exists(d / "before") && text().find("ready") != std::string::npos) {
-      text_before_ = text();
-      return;
-    }
-    pause();
-  }
-  failure_ = "the shell in tmux never became ready";
+  const bool ready = test_support::wait_for(
+      [&] { return std::filesystem::exists(d / "before") && text().find("ready") != std::string::npos; });
+  if (!ready) failure_ = "the shell in tmux never became ready";
+  text_before_ = text();
 }
 
 TmuxSession::~TmuxSession() {
@@ -143,27 +137,16 @@ std::string TmuxSession::pane_format(const std::string& format) const {
 
 Screen TmuxSession::screen() const { return parse_capture(capture(), columns_, rows_); }
 
-void TmuxSession::pause() { std::this_thread::sleep_for(50ms); }
-
-std::optional<int> TmuxSession::pid(std::chrono::seconds guard) {
-  const auto give_up = std::chrono::steady_clock::now() + guard;
+std::optional<int> TmuxSession::pid() {
   const auto file = dir_.path() / "pid";
-  while (std::chrono::steady_clock::now() < give_up) {
-    const std::string text = trimmed(read_file(file));
-    if (!text.empty()) return std::stoi(text);
-    pause();
-  }
-  return std::nullopt;
+  if (!test_support::wait_for([&] { return !trimmed(read_file(file)).empty(); })) return std::nullopt;
+  return std::stoi(trimmed(read_file(file)));
 }
 
-std::optional<int> TmuxSession::exit_status(std::chrono::seconds guard) {
-  const auto give_up = std::chrono::steady_clock::now() + guard;
+std::optional<int> TmuxSession::exit_status(std::chrono::milliseconds guard) {
   const auto file = dir_.path() / "status";
-  while (std::chrono::steady_clock::now() < give_up) {
-    if (std::filesystem::exists(file)) return std::stoi(trimmed(read_file(file)));
-    pause();
-  }
-  return std::nullopt;
+  if (!test_support::wait_for([&] { return std::filesystem::exists(file); }, guard)) return std::nullopt;
+  return std::stoi(trimmed(read_file(file)));
 }
 
 std::string TmuxSession::settings_before() const { return trimmed(read_file(dir_.path() / "before")); }

@@ -12,6 +12,7 @@
 
 #include "terminal_screen.h"
 #include "velmora/test_support/temp_dir.h"
+#include "velmora/test_support/wait.h"
 
 namespace velmora::terminal_test {
 
@@ -42,19 +43,21 @@ class TmuxSession {
   Screen screen() const;
   // Waits until the screen passes the check (or the guard runs out).
   template <typename Check>
-  std::optional<Screen> wait_for_screen(Check check, std::chrono::seconds guard = std::chrono::seconds(60)) {
-    const auto give_up = std::chrono::steady_clock::now() + guard;
-    while (std::chrono::steady_clock::now() < give_up) {
+  std::optional<Screen> wait_for_screen(Check check) {
+    std::optional<Screen> seen;
+    test_support::wait_for([&] {
       Screen now = screen();
-      if (check(now)) return now;
-      pause();
-    }
-    return std::nullopt;
+      if (!check(now)) return false;
+      seen = std::move(now);
+      return true;
+    });
+    return seen;
   }
   // The program's pid once it runs; nullopt if it never started.
-  std::optional<int> pid(std::chrono::seconds guard = std::chrono::seconds(60));
-  // The exit status once the program ended (128 + N for signal N).
-  std::optional<int> exit_status(std::chrono::seconds guard = std::chrono::seconds(60));
+  std::optional<int> pid();
+  // The exit status once the program ended (128 + N for signal N); nullopt
+  // when it has not ended within the guard.
+  std::optional<int> exit_status(std::chrono::milliseconds guard = test_support::hang_guard);
   // stty -g before the program started and after it ended.
   std::string settings_before() const;
   std::string settings_after() const;
@@ -68,7 +71,6 @@ class TmuxSession {
 
  private:
   std::optional<std::string> tmux(std::vector<std::string> args) const;
-  static void pause();
 
   test_support::TempDir dir_;
   std::string socket_;
