@@ -109,6 +109,10 @@ OpenStatus TerminalBackend::open(const SurfaceRequest& request) {
     failure_ = "standard input and output are not both a terminal";
     return OpenStatus::no_display;
   }
+  if (variable("TERM").value_or("") == "dumb") {
+    failure_ = "the terminal (TERM=dumb) cannot place the cursor";
+    return OpenStatus::no_display;
+  }
   request_ = request;
   take_terminal();
   state_ = State::shown;

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalInTerminal,
 struct EndCase {
   const char* name;
   const char* key;  // what the probe does on it
-  int status;       // 0 for any death by a signal
+  std::optional<int> status;       // nullopt: it dies by its signal
   std::vector<std::string> lines;  // what it leaves on the screen
   Rest rest = Rest::exact;
 };
@@ -174,8 +174,8 @@ const EndCase end_cases[] = {
     {"key", "q", 0, {}},
     {"run_time_error", "e", 200, {"Runtime error 200 at tests/platform/backends/terminal/terminal_probe.cpp:"}},
     {"exit_deep_inside", "x", 3, {}},
-    {"abort", "a", 0, {}, Rest::any},
-    {"segmentation_fault", "s", 0, {}, Rest::any},
+    {"abort", "a", std::nullopt, {}, Rest::any},
+    {"segmentation_fault", "s", std::nullopt, {}, Rest::any},
 };
 
 class EndInTerminal : public ::testing::TestWithParam<EndCase> {};
@@ -188,9 +188,8 @@ TEST_P(EndInTerminal, LeavesTheTerminalAsItWas) {
   ASSERT_TRUE(session.send_keys({c.key}));
   const auto status = session.exit_status();
   ASSERT_TRUE(status);
-  if (c.status > 0) EXPECT_EQ(*status, c.status);
-  else if (c.status == 0 && std::string(c.key) != "q") EXPECT_GT(*status, 128) << "ended by its signal";
-  else EXPECT_EQ(*status, 0);
+  if (c.status) EXPECT_EQ(*status, *c.status);
+  else EXPECT_GT(*status, 128) << "ended by its signal";
   expect_terminal_as_before(session, c.lines, c.rest);
 }
 
@@ -366,6 +365,22 @@ TEST(TerminalDefault, WithStandardOutputInAFileItDoesNotShowInTheTerminal) {
   session.begin();
   EXPECT_EQ(session.exit_status(), 1);
   const std::string said = session.text() + read_file(out);
+  EXPECT_NE(said.find("No display could be opened"), std::string::npos) << said;
+  EXPECT_EQ(said.find("shown in the terminal"), std::string::npos) << said;
+  EXPECT_EQ(session.settings_after(), session.settings_before());
+}
+
+TEST(TerminalDefault, AWindowAskedForIsNotReplaced) {
+  // VELMORA_VIDEO=window said where to show: no display is an error even in
+  // a terminal.
+#ifndef VELMORA_TEST_WINDOW_BUILT
+  GTEST_SKIP() << "this build has no window backend";
+#endif
+  TmuxSession session(80, 24, command("globe")[0], {{"VELMORA_VIDEO", "window"}});
+  SKIP_WITHOUT_TMUX(session);
+  session.begin();
+  EXPECT_EQ(session.exit_status(), 1);
+  const std::string said = session.text();
   EXPECT_NE(said.find("No display could be opened"), std::string::npos) << said;
   EXPECT_EQ(said.find("shown in the terminal"), std::string::npos) << said;
   EXPECT_EQ(session.settings_after(), session.settings_before());
