@@ -13,6 +13,7 @@
 
 #include "velmora/backends/terminal.h"
 
+
 namespace velmora::backends::terminal {
 namespace {
 

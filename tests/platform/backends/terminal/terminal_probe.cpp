@@ -1,6 +1,8 @@
 // A small program on the classic API for the terminal tests: draws one of a
 // few fixed pictures and either notes every key getch gives in a file
 // (PROBE_KEYS) or, on some keys, ends in one of the ways a program can end.
+#include <sys/mman.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,9 +40,10 @@ void draw_picture(std::string_view picture) {
     case 'x': std::exit(3);
     case 'a': std::abort();
     case 's': {
-      // An address the compiler cannot know is null.
-      volatile int* nowhere = reinterpret_cast<volatile int*>(std::getenv("VELMORA_PROBE_NEVER_SET"));
-      *nowhere = 1;
+      // A store to a page that may only be read: a real SIGSEGV in every
+      // build (a null store would be caught by the sanitizer's own check).
+      void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (page != MAP_FAILED) *static_cast<volatile int*>(page) = 1;
       break;
     }
     default: break;
