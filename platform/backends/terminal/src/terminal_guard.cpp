@@ -13,7 +13,6 @@
 
 #include "velmora/backends/terminal.h"
 
-
 namespace velmora::backends::terminal {
 namespace {
 
