@@ -6,6 +6,9 @@
 #ifdef VELMORA_HAVE_TERMINAL
 #include "velmora/backends/terminal.h"
 #endif
+#ifdef VELMORA_HAVE_BROWSER
+#include "velmora/backends/browser.h"
+#endif
 
 #include <array>
 
@@ -19,6 +22,9 @@ constexpr std::array entries{
 #endif
 #ifdef VELMORA_HAVE_TERMINAL
     Entry{"terminal", &create_terminal_backend},
+#endif
+#ifdef VELMORA_HAVE_BROWSER
+    Entry{"browser", &create_browser_backend},
 #endif
 };
 
