@@ -265,6 +265,16 @@ TEST_P(PictureShape, FitsAsFourToThreeCentredOnBlack) {
   SKIP_WITHOUT_TMUX(session);
   const auto shown = start_and_wait(session, [&](const Screen& s) { return s.coloured_box() == c.expected; });
   EXPECT_TRUE(shown) << session.capture();
+  // While it shows: the alternate screen, no cursor, and keys raw and unechoed.
+  EXPECT_EQ(session.pane_format("#{alternate_on} #{cursor_flag}"), "1 0");
+  test_support::ProcessOptions stty;
+  stty.args = {"-F", session.pane_format("#{pane_tty}"), "-a"};
+  const std::string mode = test_support::run_process("/bin/stty", stty).out;
+  std::set<std::string> words;
+  std::istringstream in(mode);
+  for (std::string word; in >> word;) words.insert(word);
+  for (const char* flag : {"-icanon", "-echo", "-isig", "-ixon", "-icrnl"})
+    EXPECT_TRUE(words.count(flag)) << flag << " in " << mode;
   if (shown) {
     // Every cell inside is white, both halves.
     for (int row = c.expected.row; row < c.expected.row + c.expected.rows; ++row)
