@@ -10,9 +10,7 @@ constexpr const char full_block[] = "\xE2\x96\x88";
 
 }  // namespace
 
-void CellWriter::reset(int columns, int rows, Area area, std::span<const core::Rgb> palette,
-                       ColourDepth depth) {
-  (void)rows;
+void CellWriter::reset(int columns, Area area, std::span<const core::Rgb> palette, ColourDepth depth) {
   columns_ = columns;
   area_ = area;
   foreground_.clear();

@@ -16,10 +16,10 @@ namespace velmora::backends::terminal {
 
 class CellWriter {
  public:
-  // A new layout: the terminal has columns x rows cells, the picture goes in
+  // A new layout: the terminal is columns cells wide, the picture goes in
   // area, in these colours. The next write clears the screen to black and
   // sends every cell.
-  void reset(int columns, int rows, Area area, std::span<const core::Rgb> palette, ColourDepth depth);
+  void reset(int columns, Area area, std::span<const core::Rgb> palette, ColourDepth depth);
   // picture: 2 * area.rows rows of area.columns colour numbers; each cell
   // shows two of its rows, the upper as the foreground of an upper half block.
   void write(const std::uint8_t* picture, std::string& out);

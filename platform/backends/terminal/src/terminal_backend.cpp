@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 #include "terminal_guard.h"
@@ -182,14 +183,14 @@ void TerminalBackend::lay_out(const Frame& frame) {
              ((rows_ - 1) * pixel_height_ - pixels.rows) / 2 / pixel_height_, pixels.columns,
              pixels.rows};
     sixel_shown_.clear();
-    out_ = "\x1b[0;" + colour_code({0, 0, 0}, ColourDepth::truecolor).background + "m\x1b[2J";
+    out_ = "\x1b[0;" + colour_code({0, 0, 0}, depth_).background + "m\x1b[2J";
   } else {
     double cell_aspect = usual_cell_aspect;
     if (size.pixel_width > 0 && size.pixel_height > 0)
       cell_aspect = (static_cast<double>(size.pixel_height) / rows_) /
                     (static_cast<double>(size.pixel_width) / columns_);
     area_ = fit_picture(columns_, rows_, cell_aspect, shape);
-    cells_.reset(columns_, rows_, area_, palette_, depth_);
+    cells_.reset(columns_, area_, palette_, depth_);
   }
   const int height = drawing_ == Drawing::sixel ? area_.rows : 2 * area_.rows;
   if (area_.columns > 0 && height > 0) sampler_.resize(frame.width, frame.height, area_.columns, height);

@@ -54,7 +54,7 @@ void expect_screen_shows(const Screen& screen, Area area, const std::vector<std:
 TEST(CellWriter, TheFirstWriteShowsThePictureCentredOnBlack) {
   const Area area{2, 1, 3, 2};
   CellWriter writer;
-  writer.reset(8, 4, area, core::default_palette(16), ColourDepth::indexed);
+  writer.reset(8, area, core::default_palette(16), ColourDepth::indexed);
   const auto pixels = picture({"9AC", "000", "E0E", "FFF"});
   std::string out;
   writer.write(pixels.data(), out);
@@ -66,7 +66,7 @@ TEST(CellWriter, TheFirstWriteShowsThePictureCentredOnBlack) {
 TEST(CellWriter, OnlyChangedCellsAreSentAgain) {
   const Area area{0, 0, 4, 2};
   CellWriter writer;
-  writer.reset(4, 2, area, core::default_palette(16), ColourDepth::indexed);
+  writer.reset(4, area, core::default_palette(16), ColourDepth::indexed);
   auto pixels = picture({"1111", "2222", "3333", "4444"});
   std::string out;
   writer.write(pixels.data(), out);
@@ -91,7 +91,7 @@ TEST(CellWriter, OnlyChangedCellsAreSentAgain) {
 TEST(CellWriter, TheScreenFollowsEveryFrame) {
   const Area area{3, 1, 7, 3};
   CellWriter writer;
-  writer.reset(10, 5, area, core::default_palette(16), ColourDepth::indexed);
+  writer.reset(10, area, core::default_palette(16), ColourDepth::indexed);
   std::vector<std::uint8_t> pixels(7 * 6, 0);
   std::mt19937 random(7);
   Screen screen(10, 5);
@@ -107,7 +107,7 @@ TEST(CellWriter, TheScreenFollowsEveryFrame) {
 TEST(CellWriter, TruecolorSendsThePaletteColours) {
   const Area area{0, 0, 1, 1};
   CellWriter writer;
-  writer.reset(1, 1, area, core::default_palette(16), ColourDepth::truecolor);
+  writer.reset(1, area, core::default_palette(16), ColourDepth::truecolor);
   const auto pixels = picture({"9", "E"});
   std::string out;
   writer.write(pixels.data(), out);
@@ -120,11 +120,11 @@ TEST(CellWriter, TruecolorSendsThePaletteColours) {
 TEST(CellWriter, AResetSendsEverythingAgain) {
   const Area area{0, 0, 2, 1};
   CellWriter writer;
-  writer.reset(2, 1, area, core::default_palette(16), ColourDepth::indexed);
+  writer.reset(2, area, core::default_palette(16), ColourDepth::indexed);
   const auto pixels = picture({"12", "34"});
   std::string out;
   writer.write(pixels.data(), out);
-  writer.reset(2, 1, area, core::default_palette(16), ColourDepth::indexed);
+  writer.reset(2, area, core::default_palette(16), ColourDepth::indexed);
   out.clear();
   writer.write(pixels.data(), out);
   Screen screen(2, 1);
