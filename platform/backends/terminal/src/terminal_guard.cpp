@@ -63,10 +63,20 @@ void install_last_resorts() {
   if (installed) return;
   installed = true;
   std::atexit(give_back_at_exit);
+  // A stack that overflowed cannot run the handler: it gets a stack of its
+  // own, unless someone (a sanitizer) gave the thread one already.
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+    static char crash_stack[64 * 1024];
+    stack_t own{};
+    own.ss_sp = crash_stack;
+    own.ss_size = sizeof crash_stack;
+    sigaltstack(&own, nullptr);
+  }
   struct sigaction action {};
   action.sa_handler = on_crash;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;
+  action.sa_flags = SA_ONSTACK;
   for (std::size_t i = 0; i < sizeof crash_signals / sizeof crash_signals[0]; ++i)
     sigaction(crash_signals[i], &action, &previous_actions[i]);
 }

@@ -68,19 +68,18 @@ constexpr const char* default_line = "velmora: shown in the terminal because no 
 // given by its start).
 enum class Rest { exact, any };
 
-// With Rest::any, more lines may follow (a crash report, the shell's word
-// on how the program died).
+// With Rest::any, a crash report or the shell's word on how the program died
+// may follow, and may scroll the screen: only the settings, the screen and
+// the cursor are compared.
 void expect_terminal_as_before(TmuxSession& session, const std::vector<std::string>& added = {},
                                Rest rest = Rest::exact) {
   EXPECT_EQ(session.settings_after(), session.settings_before()) << "stty -g differs";
   EXPECT_EQ(session.pane_format("#{alternate_on} #{cursor_flag}"), "0 1")
       << "the normal screen with the cursor shown";
+  if (rest == Rest::any) return;
   std::vector<std::string> expected = text_lines(session.text_before());
   const std::vector<std::string> after = text_lines(session.text());
-  if (rest == Rest::exact) {
-    ASSERT_EQ(after.size(), expected.size() + added.size()) << session.text();
-  }
-  ASSERT_GE(after.size(), expected.size() + added.size()) << session.text();
+  ASSERT_EQ(after.size(), expected.size() + added.size()) << session.text();
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(after[i], expected[i]);
   for (std::size_t i = 0; i < added.size(); ++i)
     EXPECT_EQ(after[expected.size() + i].rfind(added[i], 0), 0u) << after[expected.size() + i];
@@ -176,6 +175,7 @@ const EndCase end_cases[] = {
     {"exit_deep_inside", "x", 3, {}},
     {"abort", "a", std::nullopt, {}, Rest::any},
     {"segmentation_fault", "s", std::nullopt, {}, Rest::any},
+    {"stack_overflow", "o", std::nullopt, {}, Rest::any},
 };
 
 class EndInTerminal : public ::testing::TestWithParam<EndCase> {};

@@ -33,12 +33,22 @@ void draw_picture(std::string_view picture) {
   }
 }
 
+// Calls itself until the stack runs out (the bound is never reached).
+volatile int deepest = 1 << 30;
+[[gnu::noinline]] int overflow(int depth) {
+  volatile char room[1024];
+  room[0] = static_cast<char>(depth);
+  if (depth >= deepest) return room[0];
+  return overflow(depth + 1) + room[0];
+}
+
 // Ways out from inside a call, as a kit would take them.
 [[gnu::noinline]] void end_deep_inside(int key) {
   switch (key) {
     case 'e': velmora::RunError(velmora::DivisionByZero);
     case 'x': std::exit(3);
     case 'a': std::abort();
+    case 'o': std::exit(overflow(0));
     case 's': {
       // A store to a page that may only be read: a real SIGSEGV in every
       // build (a null store would be caught by the sanitizer's own check).
