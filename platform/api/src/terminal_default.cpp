@@ -15,7 +15,6 @@ bool open_in_terminal_instead(State& s, const backends::SurfaceRequest& request)
   std::unique_ptr<backends::Backend> terminal = backends::create("terminal");
   if (!terminal || terminal->open(request) != backends::OpenStatus::ok) return false;
   s.backend = std::move(terminal);
-  s.headless = nullptr;
   s.shown_in_terminal = true;
   return true;
 #else
