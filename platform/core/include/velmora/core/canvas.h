@@ -30,6 +30,25 @@ struct DrawSettings {
   int text_vertical = 2;            // 0 bottom, 1 centre, 2 top
 };
 
+// Clip once, then write: a primitive whose bounding box the writer holds
+// stores its pixels without further checks. Valid until the active page
+// changes; a new mode is a new canvas.
+struct PageWriter {
+  std::uint8_t* pixels = nullptr;  // the active page, row by row
+  std::ptrdiff_t stride = 0;       // bytes from one row to the next
+  int width = 0, height = 0;       // the clip region: the whole page
+  unsigned color_mask = 0;
+
+  bool holds(int left, int top, int right, int bottom) const {
+    return left >= 0 && top >= 0 && right < width && bottom < height && left <= right &&
+           top <= bottom;
+  }
+  std::uint8_t* at(int x, int y) const { return pixels + y * stride + x; }
+  std::uint8_t masked(int color) const {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(color) & color_mask);
+  }
+};
+
 // A polygon edge as fill_poly steps it down the rows (its scratch record).
 struct FillEdge {
   int y_top, y_bottom;  // the rows its outline pixels are on
@@ -109,6 +128,8 @@ class Canvas {
     }
     return 0;
   }
+  // The active page for stores that need no checks inside its bounds.
+  PageWriter writer() { return {active_, mode_.width, mode_.width, mode_.height, color_mask_}; }
   // The line drawer: in the current colour, line style and thickness.
   void line(int x1, int y1, int x2, int y2);
   // n - 1 segments through the points, not closed.
