@@ -82,27 +82,7 @@ Page_Lines Display::Lines_Inside(int left, int top, int right, int bottom) {
   return Page_Lines(page.pixels, page.stride, page.color_mask);
 }
 
-namespace {
-
-template <displays_detail::DecisionStep how>
-void store_line(std::uint8_t* pixels, std::ptrdiff_t stride, unsigned color_mask, int x1, int y1,
-                int x2, int y2, int color) {
-  const auto walk = displays_detail::walk_of(
-      static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2),
-      static_cast<std::int16_t>(y2));
-  displays_detail::store_walk<how>(
-      walk, pixels, stride, static_cast<std::uint8_t>(static_cast<unsigned>(color) & color_mask));
-}
-
-}  // namespace
-
 // Lines of any slope, one after another: turns the predictor cannot learn.
 void Page_Lines::Draw_Line(int x1, int y1, int x2, int y2, int color) const {
-  store_line<displays_detail::DecisionStep::select>(pixels, stride, color_mask, x1, y1, x2, y2,
-                                                    color);
-}
-
-void Page_Lines::Draw_Edge(int x1, int y1, int x2, int y2, int color) const {
-  store_line<displays_detail::DecisionStep::branch>(pixels, stride, color_mask, x1, y1, x2, y2,
-                                                    color);
+  Store<displays_detail::DecisionStep::select>(x1, y1, x2, y2, color);
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "midpoint_walk.h"
+
 // What a display was built as. A virtual base is initialised by the most
 // derived class alone, so only the kit's own constructors can name their
 // class here; a class derived from theirs is `other`, and its Plot and
@@ -36,9 +38,21 @@ class Page_Lines {
   void Draw_Line(int x1, int y1, int x2, int y2, int color) const;
   // The same pixels, for outlines drawn again and again: branching on the
   // walk's turns, which the branch predictor then learns, costs least.
-  void Draw_Edge(int x1, int y1, int x2, int y2, int color) const;
+  // Inline, for the few pixels of an edge.
+  void Draw_Edge(int x1, int y1, int x2, int y2, int color) const {
+    Store<displays_detail::DecisionStep::branch>(x1, y1, x2, y2, color);
+  }
 
  private:
+  template <displays_detail::DecisionStep how>
+  void Store(int x1, int y1, int x2, int y2, int color) const {
+    const auto walk = displays_detail::walk_of(
+        static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
+        static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2));
+    displays_detail::store_walk<how>(
+        walk, pixels, stride, static_cast<std::uint8_t>(static_cast<unsigned>(color) & color_mask));
+  }
+
   std::uint8_t* pixels = nullptr;
   std::ptrdiff_t stride = 0;
   unsigned color_mask = 0;

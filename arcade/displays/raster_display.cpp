@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <velmora/graphics.h>
+#include <velmora/page_writer.h>
 
 #include "displays.h"
 #include "midpoint_walk.h"
@@ -169,8 +170,20 @@ void Raster_Display::Own_Line(std::int16_t x1, std::int16_t y1, std::int16_t x2,
   }
   const int width = width_, height = height_;
   if (width == 0 || height == 0) return;  // nowhere to fold onto
+  using displays_detail::fold;
+  // Folded onto a display that lies on the page, a pixel is on the page
+  // unless folding left it negative, far to the left or above.
+  const velmora::core::PageWriter page = velmora::page_writer();
+  if (page.holds(0, 0, width - 1, height - 1)) {
+    const std::uint8_t ink = page.masked(color);
+    plot_xy([page, ink, width, height](int x, int y) {
+      const int folded_x = fold(x, width), folded_y = fold(y, height);
+      if ((folded_x | folded_y) >= 0) *page.at(folded_x, folded_y) = ink;
+    });
+    return;
+  }
   plot_xy([color, width, height](int x, int y) {
-    putpixel(displays_detail::fold(x, width), displays_detail::fold(y, height), color);
+    putpixel(fold(x, width), fold(y, height), color);
   });
 }
 

@@ -74,12 +74,10 @@ void Vector_Shape::Appear(Display* d, int x, int y) {
   }
   if (num_points <= 0) return;
   // On the kit's own displays one check of the outline's box stands for
-  // the checks of all its lines.
+  // the checks of all its lines. Every corner starts a line.
   Box box;
-  for_each_line(points, num_points, x, y, [&box](int x1, int y1, int x2, int y2) {
-    box.add(x1, y1);
-    box.add(x2, y2);
-  });
+  for_each_line(points, num_points, x, y,
+                [&box](int x1, int y1, int, int) { box.add(x1, y1); });
   const int color = draw_color;
   if (const Page_Lines page = d->Lines_Inside(box.left, box.top, box.right, box.bottom)) {
     for_each_line(points, num_points, x, y, [&page, color](int x1, int y1, int x2, int y2) {
