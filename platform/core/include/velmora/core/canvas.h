@@ -49,33 +49,20 @@ struct PageWriter {
   }
 };
 
-// A polygon edge as fill_poly steps it down the rows (its scratch record).
+// A polygon edge as fill_poly's scan steps it down the rows.
 struct FillEdge {
-  int y_top, y_bottom;  // the rows its outline pixels are on
-  int x_min, x_max;     // and the columns
-  bool rises;           // the path goes up along it
-  // Its outline pixels on the current row, first..last (before clamping to
-  // x_min..x_max): each floor(n / run_den) of a numerator that grows by the
-  // same amount a row, kept as whole + rest / run_den.
-  int run_den, run_step, run_step_rest;
-  int first, first_rest, last, last_rest;
-  // Where it crosses row crossing_row, x + x_rest / height; it counts for
-  // the even-odd rule on the rows y_top <= y < y_bottom.
-  int height, step, step_rest;
-  int x, x_rest, crossing_row;
-};
-
-// Columns first..last of one row.
-struct FillRun {
-  int first, last;
+  int y_top, y_bottom;  // it crosses the rows y_top <= y < y_bottom
+  // The first column at or right of its crossing with the current row:
+  // x + rest / height, with 0 <= rest < height, stepped a row at a time.
+  int x, rest;
+  int step, step_rest, height;
 };
 
 // Scratch for fill_poly, kept to avoid allocating on every call.
 struct FillScratch {
   std::vector<FillEdge> edges;
-  std::vector<FillEdge*> by_top;  // the edges in the order their top rows come
-  std::vector<FillEdge*> active;  // the edges on the current row
-  std::vector<FillRun> rows;      // a run for each row of the page
+  std::vector<FillEdge*> waiting;  // in the order their top rows come
+  std::vector<FillEdge*> active;   // the edges crossing the current row
 };
 
 class Canvas {
