@@ -62,7 +62,7 @@ void draw_line_measure(benchmark::State& state) {
     for (const auto& s : segments()) through_base->Draw_Line(s.x1, s.y1, s.x2, s.y2, s.color);
     benchmark::ClobberMemory();
   }
-  state.counters["goal"] = 2.5;
+  state.counters["goal"] = 2.0;
   state.SetItemsProcessed(state.iterations() * static_cast<long>(pixels));
 }
 
