@@ -1,6 +1,7 @@
 // The classic graphics operations: checks of the classic API's rules, then
 // the canvas of the open mode does the drawing.
 #include "velmora/graphics.h"
+#include "velmora/page_writer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -260,4 +261,9 @@ int textwidth(const char* text) {
 int textheight(const char* /*text*/) {
   canvas_for("textheight");
   return velmora::core::Canvas::text_height();
+}
+
+velmora::core::PageWriter velmora::page_writer() {
+  velmora::core::Canvas* canvas = velmora::platform::detail::open_canvas;
+  return canvas != nullptr ? canvas->writer() : velmora::core::PageWriter{};
 }
