@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "no_display.h"
 #include "state.h"
 
 namespace velmora::platform {
@@ -24,6 +25,8 @@ std::string why_not_open(const State& s) {
 // so the calls that check for it stay small enough to inline.
 [[noreturn, gnu::cold, gnu::noinline]] void not_open(const char* operation) {
   const State& s = state();  // the first call of a run starts it here
+  // The no-display line has said what went wrong and what to do.
+  if (s.graphics == Graphics::failed && s.no_display_told) std::exit(1);
   std::fprintf(stderr,
                "velmora: %s() called while graphics is not initialised (%s); call initgraph first\n",
                operation, why_not_open(s).c_str());
@@ -36,6 +39,16 @@ inline core::Canvas& canvas_for(const char* operation) {
   core::Canvas* canvas = detail::open_canvas;
   if (canvas == nullptr) [[unlikely]] not_open(operation);
   return *canvas;
+}
+
+// Once a run, before the program's own message about graphics.
+void tell_no_display(State& s) {
+  if (s.run != Run::program || s.no_display_told) return;
+  s.no_display_told = true;
+  const std::string line = no_display_line(process_environment("DISPLAY"),
+                                           process_environment("WAYLAND_DISPLAY"), *s.display_failure);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
@@ -52,6 +65,7 @@ backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
 bool open_mode(State& s, const core::Mode& mode) {
   if (s.backend->open(surface_for(s, mode)) == backends::OpenStatus::no_display) {
     s.display_failure = s.backend->open_failure();
+    tell_no_display(s);
     return false;
   }
   s.canvas.emplace(mode);

@@ -52,11 +52,9 @@ void choose_video_drivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
 }
 
-std::string no_display_reason() {
-  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-  return SDL_GetError();
-}
+// The platform names the display variables; SDL's list of the drivers it
+// tried adds nothing, unless SDL_VIDEODRIVER chose them.
+std::string no_display_reason() { return set("SDL_VIDEODRIVER") ? SDL_GetError() : ""; }
 
 bool start_video() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;

@@ -326,25 +326,56 @@ TEST_F(WindowTest, EveryProgramOpensItsWindowAndEndsOnAKeyOrAClose) {
   }
 }
 
+// A display number no X server is using now.
+std::string unused_display() {
+  for (int n = 900;; ++n) {
+    std::string number = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+        !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+      return ":" + number;
+  }
+}
+
 // Without a display and without VELMORA_VIDEO nothing runs unseen: every
-// program says that no display could be opened and ends with status 1.
-TEST(NoDisplay, EveryProgramSaysSoAndEnds) {
+// program says so in one line, the same for all, before any message of its
+// own, and ends with status 1.
+TEST(NoDisplay, EveryProgramSaysSoInOneLineAndEnds) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  const std::string ways_out =
+      "; set VELMORA_VIDEO=terminal to show the program in this terminal, or VELMORA_VIDEO=headless to "
+      "run it without showing it\n";
+  const std::string nowhere = unused_display();
+  const struct {
+    Env env;
+    std::string line;
+  } cases[] = {
+      {{}, "velmora: no window could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set" + ways_out},
+      {{{"DISPLAY", nowhere}}, "velmora: no window could be opened: DISPLAY=" + nowhere + " could not be opened" + ways_out},
+  };
   std::vector<std::string> paths{WINDOW_PROBE};
   for (const char* program : programs) {
     std::string path = test_support::program_path(program);
     if (access(path.c_str(), X_OK) == 0) paths.push_back(path);
   }
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    ProcessOptions options;
-    options.timeout = 20s;
-    ProcessResult result = test_support::run_process(path, options);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.err.find("No display could be opened"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("VELMORA_VIDEO=headless"), std::string::npos) << result.err;
-    EXPECT_EQ(result.out, "");
+  for (const auto& c : cases) {
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path + (c.env.empty() ? "" : " DISPLAY=" + nowhere));
+      ProcessOptions options;
+      options.env = c.env;
+      options.env.push_back({"VELMORA_VIDEO", "window"});
+      options.timeout = 20s;
+      ProcessResult result = test_support::run_process(path, options);
+      EXPECT_FALSE(result.timed_out);
+      EXPECT_EQ(result.exit_status, 1);
+      EXPECT_EQ(result.out, "");
+      ASSERT_GE(result.err.size(), c.line.size()) << result.err;
+      EXPECT_EQ(result.err.substr(0, c.line.size()), c.line);
+      // lattice, tumble and globe say nothing more; rockfield and the probe
+      // follow with their own report of the failed start.
+      const std::string name = std::filesystem::path(path).filename();
+      if (name == "lattice" || name == "tumble" || name == "globe") EXPECT_EQ(result.err, c.line);
+      else EXPECT_NE(result.err, c.line);
+    }
   }
 }
 
