@@ -126,16 +126,16 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
       return OpenStatus::no_display;
     }
   } else {
+    const Size old_shape = shape_;
     SDL_SetWindowTitle(window_, request.title.c_str());
     // A new mode of another shape gets its own size; the same shape keeps
     // whatever size the user gave the window.
-    if (shape != shape_ && !fullscreen_) {
-      SDL_Rect desktop{};
-      SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop);
-      Size size = window_size(shape, {desktop.w, desktop.h}, request.scale);
-      SDL_SetWindowSize(window_, size.width, size.height);
-    }
     shape_ = shape;
+    if (shape != old_shape && !fullscreen_) {
+      FirstWindow place = plan_window(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+      SDL_SetWindowSize(window_, place.size.width, place.size.height);
+      SDL_SetWindowPosition(window_, place.x, place.y);
+    }
   }
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
@@ -145,15 +145,32 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
   return OpenStatus::ok;
 }
 
-bool WindowBackend::create_window() {
+FirstWindow WindowBackend::plan_window(int display) {
   SDL_Rect desktop{};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
-  Size size = window_size(shape_, {desktop.w, desktop.h}, request_.scale);
+  if (SDL_GetDisplayUsableBounds(display, &desktop) != 0 && SDL_GetDisplayBounds(display, &desktop) != 0)
+    desktop = {0, 0, 0, 0};
+  FirstWindow place = first_window(shape_, {desktop.x, desktop.y, desktop.w, desktop.h}, request_.scale);
+  if (place.reduced && !scale_reduction_told_) {
+    // Once a run: a mode change may reduce it again.
+    scale_reduction_told_ = true;
+    std::string instead = place.reduced_to > 0 ? "using VELMORA_SCALE=" + std::to_string(place.reduced_to)
+                                               : "using the largest window that fits";
+    std::fprintf(stderr,
+                 "velmora: VELMORA_SCALE=%d needs a %d x %d window, larger than the desktop's %d x %d; "
+                 "%s (%d x %d)\n",
+                 request_.scale, request_.scale * shape_.width, request_.scale * shape_.height, desktop.w,
+                 desktop.h, instead.c_str(), place.size.width, place.size.height);
+  }
+  return place;
+}
+
+bool WindowBackend::create_window() {
+  FirstWindow place = plan_window(0);
   Path path = choose_path();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (path == Path::gpu) flags |= SDL_WINDOW_OPENGL;
-  window_ = SDL_CreateWindow(request_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.width, size.height, flags);
+  const Size size = place.size;
+  window_ = SDL_CreateWindow(request_.title.c_str(), place.x, place.y, size.width, size.height, flags);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, std::min(size.width, 160), std::min(size.height, 120));
   presenter_ = make_presenter(window_, path);

@@ -45,6 +45,8 @@ class WindowBackend final : public Backend {
  private:
   enum class TextInput { accept, swallow };
 
+  // The window's size and place for the current shape on that display.
+  FirstWindow plan_window(int display);
   bool create_window();
   void take_refresh_rate();
   void pump(KeySink& keys);
@@ -72,6 +74,7 @@ class WindowBackend final : public Backend {
   bool fullscreen_ = false;
   SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
   std::string open_failure_;
+  bool scale_reduction_told_ = false;
   TextInput text_ = TextInput::swallow;
   ShowThrottle throttle_{1.0 / 60};
   double last_pump_ = -1;  // clock of the last events taken in by poll
