@@ -57,6 +57,7 @@ backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
   request.scale = s.settings.scale;
   request.fullscreen = s.settings.fullscreen;
   request.correct_aspect = s.settings.correct_aspect;
+  request.present_times = s.settings.present_times.value_or("");
   return request;
 }
 

@@ -165,6 +165,7 @@ FirstWindow WindowBackend::plan_window(int display) {
 }
 
 bool WindowBackend::create_window() {
+  if (!request_.present_times.empty()) present_log_.open(request_.present_times);
   FirstWindow place = plan_window(0);
   Path path = choose_path();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -245,6 +246,7 @@ void WindowBackend::close() {
   closing = true;
   fullscreen_ = false;
   presenter_.reset();
+  present_log_.close();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   lost_ = false;
@@ -343,7 +345,9 @@ void WindowBackend::handle_window(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      // Whatever was on the screen is gone: the latest frame again, at once.
+      // Whatever was on the screen is gone: the latest frame again, all of
+      // it, at once.
+      if (presenter_) presenter_->invalidate();
       if (latest_) pending_ = true;
       draw();
       break;
@@ -370,6 +374,7 @@ void WindowBackend::draw() {
   last_drawn_ = now();
   throttle_.shown(last_drawn_);
   ++frames_drawn_;
+  present_log_.shown();
 }
 
 void WindowBackend::set_fullscreen(bool full) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "present_log.h"
 #include "presenter.h"
 #include "show_throttle.h"
 #include "velmora/backends/backend.h"
@@ -78,6 +79,7 @@ class WindowBackend final : public Backend {
   TextInput text_ = TextInput::swallow;
   ShowThrottle throttle_{1.0 / 60};
   double last_pump_ = -1;  // clock of the last events taken in by poll
+  PresentLog present_log_;
   long frames_drawn_ = 0;
   double last_drawn_ = 0;
 

@@ -131,10 +131,12 @@ TEST_F(WindowTest, TheWindowShowsTheFrameThatWasRecorded) {
     Env env;
     int width, height;
   } cases[] = {
-      {"vga", {}, 640, 480},
-      {"vga", {{"SDL_RENDER_DRIVER", "software"}}, 640, 480},  // the renderer path
-      {"ega", {}, 640, 480},                                    // 640x350 at 4:3
-      {"ega", {{"VELMORA_ASPECT", "0"}}, 640, 350},
+      // 80% of the 1280 x 1024 screen, in the picture's shape.
+      {"vga", {}, 1024, 768},
+      {"vga", {{"SDL_RENDER_DRIVER", "software"}}, 1024, 768},  // the renderer path
+      {"ega", {}, 1024, 768},                                    // 640x350 at 4:3
+      {"ega", {{"VELMORA_ASPECT", "0"}}, 1024, 560},
+      {"vga", {{"VELMORA_SCALE", "1"}}, 640, 480},
       {"vga", {{"VELMORA_SCALE", "2"}}, 1280, 960},
   };
   for (const Case& c : cases) {
@@ -258,12 +260,40 @@ TEST_F(WindowTest, PrintScreenSavesThePictureAndAltEnterTogglesFullScreen) {
 
   auto windowed = test_support::read_png(folder.dir().file("window_probe-0000.png"));
   ASSERT_TRUE(windowed) << "no first screenshot";
-  EXPECT_EQ(windowed->width, 640);
-  EXPECT_EQ(windowed->height, 480);
+  EXPECT_EQ(windowed->width, 1024);
+  EXPECT_EQ(windowed->height, 768);
   auto full = test_support::read_png(folder.dir().file("window_probe-0001.png"));
   ASSERT_TRUE(full) << "no second screenshot";
   EXPECT_EQ(full->width * 3, full->height * 4) << full->width << "x" << full->height;
-  EXPECT_GT(full->width, 640);
+  EXPECT_EQ(full->width, 1280);
+}
+
+// Ctrl+F5 is there for desktops that keep PrintScreen for themselves: the
+// same picture, as the window shows it, pixel for pixel.
+TEST_F(WindowTest, CtrlF5SavesThePictureAsShownLikePrintScreen) {
+  InFolder folder;
+  auto running = start(WINDOW_PROBE, {{"VELMORA_ADAPTER", "ega"}});
+  unsigned long window = window_of(probe_title);
+  ASSERT_NE(window, 0u);
+  RgbImage shown = settled_picture(window);
+  send_key(display(), window, "ctrl+F5");
+  send_key(display(), window, "Print");
+  const std::string first = folder.dir().file("window_probe-0000.png");
+  const std::string second = folder.dir().file("window_probe-0001.png");
+  for (int tries = 0; tries < 100 && !std::filesystem::exists(second); ++tries)
+    std::this_thread::sleep_for(50ms);
+  send_key(display(), window, "b");
+  ProcessResult result = ended(running);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "key 98\n") << "Ctrl+F5 reached the program";
+  for (const std::string& path : {first, second}) {
+    SCOPED_TRACE(path);
+    auto saved = test_support::read_png(path);
+    ASSERT_TRUE(saved) << "no screenshot";
+    EXPECT_EQ(saved->width, shown.width);
+    EXPECT_EQ(saved->height, shown.height);
+    EXPECT_TRUE(saved->pixels == shown.pixels) << "the screenshot is not the picture shown";
+  }
 }
 
 TEST_F(WindowTest, PauseHoldsUntilTheNextKeyWhichIsDropped) {
