@@ -190,7 +190,13 @@ void WindowBackend::take_refresh_rate() {
 }
 
 void WindowBackend::present(const Frame& frame) {
+  // A copy: the program draws its next pass on the page before a held-back
+  // frame, an expose or a pause shows this one.
+  latest_pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+  latest_palette_.assign(frame.palette.begin(), frame.palette.end());
   latest_ = frame;
+  latest_->pixels = latest_pixels_;
+  latest_->palette = latest_palette_;
   pending_ = true;
   show_when_due();
 }

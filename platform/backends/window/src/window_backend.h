@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "present_log.h"
 #include "presenter.h"
@@ -24,8 +25,7 @@ class WindowBackend final : public Backend {
 
   OpenStatus open(const SurfaceRequest& request) override;
   // Shows the frame now, or as soon as the display's rate allows (in poll or
-  // wait_until); the frame's memory must stay valid until the next present,
-  // open, hide or close.
+  // wait_until), from a copy of its own.
   void present(const Frame& frame) override;
   PollStatus poll(KeySink& keys) override;
   double now() override;
@@ -66,7 +66,9 @@ class WindowBackend final : public Backend {
   std::unique_ptr<Presenter> presenter_;
   SurfaceRequest request_;
   Size shape_{0, 0};
-  std::optional<Frame> latest_;
+  std::optional<Frame> latest_;  // in latest_pixels_ and latest_palette_
+  std::vector<std::uint8_t> latest_pixels_;
+  std::vector<core::Rgb> latest_palette_;
   bool pending_ = false;   // latest_ is not on the screen yet
   bool closed_ = false;    // the user closed the window; told by the next poll
   bool paused_ = false;
