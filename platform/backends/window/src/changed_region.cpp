@@ -7,45 +7,64 @@ namespace velmora::backends::window {
 
 namespace {
 
-// Unchanged rows between two runs that are still taken into one rectangle,
-// and the most rectangles a frame sends before they become one.
+// The page is looked at in strips of columns, so that changes far apart in
+// the same rows (two rocks) are two small rectangles, not one wide one; a
+// few unchanged rows between two runs are taken along; past the most
+// rectangles a frame sends they become one.
+constexpr int strip_width = 32;
 constexpr int joined_gap = 4;
-constexpr std::size_t most_rects = 32;
+constexpr std::size_t most_rects = 64;
 
 Rect bounding(const std::vector<Rect>& rects) {
-  int left = rects.front().x, right = rects.front().x + rects.front().width;
-  for (const Rect& r : rects) left = std::min(left, r.x), right = std::max(right, r.x + r.width);
-  int top = rects.front().y;
-  int bottom = rects.back().y + rects.back().height;
+  int left = rects.front().x, right = left + rects.front().width;
+  int top = rects.front().y, bottom = top + rects.front().height;
+  for (const Rect& r : rects) {
+    left = std::min(left, r.x), right = std::max(right, r.x + r.width);
+    top = std::min(top, r.y), bottom = std::max(bottom, r.y + r.height);
+  }
   return {left, top, right - left, bottom - top};
 }
+
+// The run of changed rows a strip is in.
+struct Run {
+  int top = -1;
+  int last = -1;
+  int left = 0;
+  int right = 0;
+};
 
 }  // namespace
 
 std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* after, Size size) {
   std::vector<Rect> rects;
   const auto width = static_cast<std::size_t>(std::max(0, size.width));
-  int run_left = 0, run_right = 0, run_top = -1, last_changed = -1;
-  auto close_run = [&] {
-    if (run_top >= 0) rects.push_back({run_left, run_top, run_right - run_left, last_changed + 1 - run_top});
-    run_top = -1;
+  const int strips = (size.width + strip_width - 1) / strip_width;
+  std::vector<Run> runs(static_cast<std::size_t>(std::max(0, strips)));
+  auto close = [&](Run& run) {
+    if (run.top >= 0) rects.push_back({run.left, run.top, run.right - run.left, run.last + 1 - run.top});
+    run.top = -1;
   };
   for (int y = 0; y < size.height; ++y) {
     const std::uint8_t* a = before + y * width;
     const std::uint8_t* b = after + y * width;
     if (std::memcmp(a, b, width) == 0) continue;
-    int left = 0, right = static_cast<int>(width);
-    while (a[left] == b[left]) ++left;
-    while (a[right - 1] == b[right - 1]) --right;
-    if (run_top >= 0 && y - last_changed > joined_gap + 1) close_run();
-    if (run_top < 0) {
-      run_top = y, run_left = left, run_right = right;
-    } else {
-      run_left = std::min(run_left, left), run_right = std::max(run_right, right);
+    for (int strip = 0; strip < strips; ++strip) {
+      int left = strip * strip_width;
+      int right = std::min(size.width, left + strip_width);
+      if (std::memcmp(a + left, b + left, static_cast<std::size_t>(right - left)) == 0) continue;
+      while (a[left] == b[left]) ++left;
+      while (a[right - 1] == b[right - 1]) --right;
+      Run& run = runs[static_cast<std::size_t>(strip)];
+      if (run.top >= 0 && y - run.last > joined_gap + 1) close(run);
+      if (run.top < 0) {
+        run.top = y, run.left = left, run.right = right;
+      } else {
+        run.left = std::min(run.left, left), run.right = std::max(run.right, right);
+      }
+      run.last = y;
     }
-    last_changed = y;
   }
-  close_run();
+  for (Run& run : runs) close(run);
   if (rects.size() > most_rects) rects.assign(1, bounding(rects));
   return rects;
 }

@@ -13,9 +13,9 @@
 namespace velmora::backends::window {
 
 // The pixels where after differs from before (both size.width * size.height
-// colour numbers), as a few rectangles in rising order: runs of changed rows
-// (a few unchanged rows between them are taken along), each as wide as its
-// changes. Empty when nothing changed.
+// colour numbers), as a few rectangles: in each strip of 32 columns, runs of
+// changed rows (a few unchanged rows between them are taken along), each as
+// wide as its changes. Empty when nothing changed.
 std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* after, Size size);
 
 class PictureUpdater {

@@ -46,10 +46,28 @@ TEST(ChangedRects, RunsOfChangedRowsAsWideAsTheirChanges) {
     EXPECT_EQ(changed_rects(before.data(), c.after.data(), {8, 12}), c.rects) << c.what;
 }
 
+TEST(ChangedRects, ChangesFarApartInTheSameRowsAreRectsOfTheirOwn) {
+  // 100 columns: strips of 32 from 0, 32, 64 and 96.
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, int>> set;
+    std::vector<Rect> rects;
+  } cases[] = {
+      {"two rocks side by side", {{3, 5}, {4, 6}, {70, 5}, {72, 7}}, {{3, 5, 2, 2}, {70, 5, 3, 3}}},
+      {"across a strip's edge", {{30, 2}, {33, 2}}, {{30, 2, 1, 1}, {33, 2, 1, 1}}},
+      {"the last, narrow strip", {{99, 9}}, {{99, 9, 1, 1}}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> before(100 * 10, 0), after = before;
+    for (auto [x, y] : c.set) after[y * 100 + x] = 3;
+    EXPECT_EQ(changed_rects(before.data(), after.data(), {100, 10}), c.rects) << c.what;
+  }
+}
+
 TEST(ChangedRects, ManyScatteredChangesBecomeOneRect) {
-  std::vector<std::uint8_t> before(10 * 400, 0), after = before;
-  for (int y = 0; y < 400; y += 6) after[y * 10 + y % 10] = 1;  // 67 runs, x 0 to 8
-  EXPECT_EQ(changed_rects(before.data(), after.data(), {10, 400}), (std::vector<Rect>{{0, 0, 9, 397}}));
+  std::vector<std::uint8_t> before(10 * 800, 0), after = before;
+  for (int y = 0; y < 800; y += 6) after[y * 10 + y % 10] = 1;  // 134 runs to row 798, x 0 to 8
+  EXPECT_EQ(changed_rects(before.data(), after.data(), {10, 800}), (std::vector<Rect>{{0, 0, 9, 799}}));
 }
 
 // Frames of a program as colour numbers of the 16-colour palette.
