@@ -11,8 +11,11 @@
 #include <velmora/testing.h>
 
 #include "displays.h"
+#include "velmora/test_support/screen.h"
 
 namespace {
+
+using velmora::test_support::lit_points;
 
 struct Pixel {
   int x, y;
@@ -181,16 +184,6 @@ TEST_F(DrawLine, DrawingFromTheOtherEndInColourZeroErases) {
   for (std::uint8_t pixel : velmora::testing::page_pixels(0)) ASSERT_EQ(pixel, 0);
 }
 
-// The screen pixels lit on the active page.
-std::set<std::pair<int, int>> lit_pixels() {
-  const auto pixels = velmora::testing::page_pixels(0);
-  std::set<std::pair<int, int>> lit;
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    if (pixels[i] != 0) lit.insert({static_cast<int>(i % 640), static_cast<int>(i / 640)});
-  }
-  return lit;
-}
-
 // A plain display puts its pixels on the screen itself; what it lights must
 // be what its Plot would be handed, of every slope, also across the edges.
 TEST_F(DrawLine, APlainDisplayLightsWhatItsPlotWouldBeHanded) {
@@ -207,7 +200,7 @@ TEST_F(DrawLine, APlainDisplayLightsWhatItsPlotWouldBeHanded) {
     }
     display.Clear();
     display.Draw_Line(a.x, a.y, b.x, b.y, 1 + i % 15);
-    ASSERT_EQ(lit_pixels(), expected) << "(" << a.x << "," << a.y << ") to (" << b.x << ","
+    ASSERT_EQ(lit_points(), expected) << "(" << a.x << "," << a.y << ") to (" << b.x << ","
                                       << b.y << ")";
   }
 }

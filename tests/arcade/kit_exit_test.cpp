@@ -7,6 +7,7 @@
 
 #include <velmora/graphics.h>
 
+#include "velmora/test_support/headless_run.h"
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
 
@@ -15,14 +16,9 @@ namespace {
 using velmora::test_support::ProcessOptions;
 using velmora::test_support::ProcessResult;
 
-ProcessResult run_probe(std::vector<std::string> args,
-                        std::vector<std::pair<std::string, std::string>> env = {}) {
-  ProcessOptions options;
-  options.args = std::move(args);
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  for (auto& setting : env) options.env.push_back(setting);
-  return velmora::test_support::run_process(
-      velmora::test_support::built_path("tests/arcade/kit_probe"), options);
+ProcessResult run_probe(std::vector<std::string> args, const velmora::test_support::Settings& settings = {}) {
+  return velmora::test_support::run_headless(velmora::test_support::built_path("tests/arcade/kit_probe"),
+                                             std::move(args), settings);
 }
 
 TEST(KitExit, DisplayWithoutGraphicsEndsWithStatusOne) {

@@ -11,20 +11,13 @@
 #include "asterlib.h"
 #include "captured_output.h"
 #include "displays.h"
+#include "velmora/test_support/screen.h"
 
 namespace {
 
 using Lit = std::set<std::pair<int, int>>;
 
-Lit lit_pixels() {
-  const auto pixels = velmora::testing::page_pixels(0);
-  Lit lit;
-  const int width = getmaxx() + 1;
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    if (pixels[i] != 0) lit.insert({static_cast<int>(i) % width, static_cast<int>(i) / width});
-  }
-  return lit;
-}
+using velmora::test_support::lit_points;
 
 class WrapDisplay : public ::testing::Test {
  protected:
@@ -46,7 +39,7 @@ TEST_F(WrapDisplay, PlotFoldsCoordinatesOntoTheScreen) {
   for (const PlotCase& c : cases) {
     display.Clear();
     display.Plot(c.x, c.y, 11);
-    EXPECT_EQ(lit_pixels(), c.expected) << c.x << "," << c.y;
+    EXPECT_EQ(lit_points(), c.expected) << c.x << "," << c.y;
   }
 }
 
@@ -56,7 +49,7 @@ TEST_F(WrapDisplay, LineLeavingTheRightEdgeContinuesAtTheLeft) {
   Lit expected;
   for (int x = 630; x <= 639; ++x) expected.insert({x, 10});
   for (int x = 0; x <= 10; ++x) expected.insert({x, 10});
-  EXPECT_EQ(lit_pixels(), expected);
+  EXPECT_EQ(lit_points(), expected);
 }
 
 struct EdgeLine {
@@ -80,7 +73,7 @@ TEST_F(WrapDisplay, LinesAtTheEdgesLightExactlyTheirFoldedPixels) {
   for (const EdgeLine& c : cases) {
     display.Clear();
     display.Draw_Line(c.x1, c.y1, c.x2, c.y2, 6);
-    EXPECT_EQ(lit_pixels(), c.expected)
+    EXPECT_EQ(lit_points(), c.expected)
         << "(" << c.x1 << "," << c.y1 << ") to (" << c.x2 << "," << c.y2 << ")";
   }
 }
@@ -97,7 +90,7 @@ TEST_F(WrapDisplay, ASubclassPlotGetsEveryPixelUnfolded) {
   PlotLog display;
   display.Draw_Line(638, 1, 641, 2, 9);
   EXPECT_EQ(display.plotted, (std::vector<std::pair<int, int>>{{638, 1}, {639, 1}, {640, 2}, {641, 2}}));
-  EXPECT_EQ(lit_pixels(), Lit{});
+  EXPECT_EQ(lit_points(), Lit{});
 }
 
 TEST_F(WrapDisplay, ASubclassKeepingPlotStillFolds) {
@@ -106,7 +99,7 @@ TEST_F(WrapDisplay, ASubclassKeepingPlotStillFolds) {
     Derived() : Wrap_Raster_Display("derived", 0, 0) {}
   } display;
   display.Draw_Line(638, 1, 641, 2, 9);
-  EXPECT_EQ(lit_pixels(), (Lit{{638, 1}, {639, 1}, {0, 2}, {1, 2}}));
+  EXPECT_EQ(lit_points(), (Lit{{638, 1}, {639, 1}, {0, 2}, {1, 2}}));
 }
 
 // Short lines about the edges and corners, on and off the screen: the lit
@@ -126,7 +119,7 @@ TEST_F(WrapDisplay, ShortLinesNearTheEdgesLightTheirFoldedPlots) {
     for (const auto& [px, py] : log.plotted) expected.insert({(px % 640 + 640) % 640, (py % 480 + 480) % 480});
     display.Clear();
     display.Draw_Line(x, y, x2, y2, 5);
-    ASSERT_EQ(lit_pixels(), expected) << "(" << x << "," << y << ") to (" << x2 << "," << y2 << ")";
+    ASSERT_EQ(lit_points(), expected) << "(" << x << "," << y << ") to (" << x2 << "," << y2 << ")";
   }
 }
 
@@ -134,7 +127,7 @@ TEST_F(WrapDisplay, OutlineAcrossACornerIsErasedCompletely) {
   Wrap_Raster_Display display(nullptr, 0, 0);
   Big_Rock rock(9);
   rock.Appear(&display, 3, 475);
-  const Lit drawn = lit_pixels();
+  const Lit drawn = lit_points();
   // The outline lies on both sides of both edges.
   auto any = [&](auto predicate) {
     for (const auto& p : drawn) {
@@ -149,7 +142,7 @@ TEST_F(WrapDisplay, OutlineAcrossACornerIsErasedCompletely) {
   EXPECT_TRUE(drawn.count({3, 15}));     // the bottom corner (0,20) from y 495
   EXPECT_TRUE(drawn.count({623, 475}));  // the left corner (-20,0) from x -17
   rock.Vanish(&display, 3, 475);
-  EXPECT_EQ(lit_pixels(), Lit{});
+  EXPECT_EQ(lit_points(), Lit{});
 }
 
 TEST_F(WrapDisplay, ZeroSizedDisplayDrawsNothing) {
@@ -157,17 +150,17 @@ TEST_F(WrapDisplay, ZeroSizedDisplayDrawsNothing) {
   ASSERT_EQ(display.width(0), 0);
   display.Plot(5, 5, 15);
   display.Draw_Line(0, 0, 30, 30, 15);
-  EXPECT_EQ(lit_pixels(), Lit{});
+  EXPECT_EQ(lit_points(), Lit{});
   ASSERT_EQ(display.width(640), 640);
   ASSERT_EQ(display.height(0), 0);
   display.Plot(5, 5, 15);
-  EXPECT_EQ(lit_pixels(), Lit{});
+  EXPECT_EQ(lit_points(), Lit{});
 }
 
 TEST_F(WrapDisplay, SmallerDisplayWrapsAtItsOwnSize) {
   Wrap_Raster_Display display(nullptr, 100, 50);
   display.Plot(-1, 50, 3);
-  EXPECT_EQ(lit_pixels(), (Lit{{99, 0}}));
+  EXPECT_EQ(lit_points(), (Lit{{99, 0}}));
 }
 
 TEST_F(WrapDisplay, PrintNamesTheWrapClass) {

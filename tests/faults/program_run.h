@@ -10,20 +10,18 @@
 #include <utility>
 #include <vector>
 
+#include "velmora/test_support/headless_run.h"
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
 
 namespace velmora::faults {
 
-using Settings = std::vector<std::pair<std::string, std::string>>;
+using test_support::Settings;
 
 inline test_support::ProcessResult run_program(const char* program, const Settings& settings,
                                                std::vector<test_support::SignalStep> signals = {}) {
-  test_support::ProcessOptions options;
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  options.env.insert(options.env.end(), settings.begin(), settings.end());
+  test_support::ProcessOptions options = test_support::headless_options(settings);
   options.signals = std::move(signals);
-  options.timeout = std::chrono::seconds(60);
   return test_support::run_process(test_support::program_path(program), options);
 }
 

@@ -126,20 +126,20 @@ TEST(FullDisk, FillingUpDuringTheAnimationIsToldAndTheRunEndsCleanly) {
   // The interrupt comes once the failure has been told: the run goes on after it.
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "200000"}},
                              {{SIGINT, 0ms, "velmora: "}});
-  EXPECT_EQ(r.signals_sent, 1);
+  EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.err, "velmora: VELMORA_RECORD: cannot write '" + record + "': No space left on device\n");
   EXPECT_EQ(contents_of(record), earlier);
   EXPECT_EQ(names_in(dir.path() / "disk"), std::set<std::string>{"run.gif"});
 }
 
-// Removes the folder as soon as the recording has put something in it.
+// Removes the folder as soon as the recording has put something in it, and
+// looks no longer once destroyed: the run's own timeout guards the wait.
 class FolderRemover {
  public:
   explicit FolderRemover(fs::path folder)
       : thread_([this, folder] {
-          const auto give_up = std::chrono::steady_clock::now() + 30s;
-          while (std::chrono::steady_clock::now() < give_up && !removed_) {
+          while (!stop_ && !removed_) {
             std::error_code error;
             if (!fs::is_empty(folder, error) && !error) {
               // New frames may land while it goes; remove until it stays gone.
@@ -149,13 +149,19 @@ class FolderRemover {
             std::this_thread::sleep_for(1ms);
           }
         }) {}
-  ~FolderRemover() { thread_.join(); }
+  ~FolderRemover() {
+    stop_ = true;
+    thread_.join();
+  }
   bool removed() const { return removed_; }
 
  private:
+  std::atomic<bool> stop_{false};
   std::atomic<bool> removed_{false};
   std::thread thread_;
 };
+
+constexpr const char* never_written = "the recording never put a file in the folder";
 
 TEST(FolderRemoved, DuringEveryFrameRecordingIsToldAndTheRunEndsCleanly) {
   test_support::TempDir dir;
@@ -165,9 +171,9 @@ TEST(FolderRemoved, DuringEveryFrameRecordingIsToldAndTheRunEndsCleanly) {
     FolderRemover remover(dir.path() / "frames");
     r = run_program("globe", {{"VELMORA_RECORD", dir.file("frames/%04d.png")}, {"VELMORA_FRAMES", "200000"}},
                     {{SIGINT, 0ms, "velmora: "}});
-    EXPECT_TRUE(remover.removed());
+    EXPECT_TRUE(remover.removed()) << never_written;
   }
-  EXPECT_EQ(r.signals_sent, 1);
+  EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
   EXPECT_EQ(r.exit_status, 0);
   const std::string told = "velmora: VELMORA_RECORD: cannot write '" + dir.file("frames/");
   EXPECT_EQ(r.err.rfind(told, 0), 0u) << r.err;
@@ -183,9 +189,15 @@ TEST(FolderRemoved, DuringAnAnimationIsToldAtTheEndAndNothingIsLeft) {
   test_support::ProcessResult r;
   {
     FolderRemover remover(dir.path() / "out");
-    r = run_program("globe", {{"VELMORA_RECORD", record}}, {{SIGINT, 1500ms, "", true}});
-    EXPECT_TRUE(remover.removed());
+    // The interrupt once the folder has gone: the animation is being written.
+    r = run_program("globe", {{"VELMORA_RECORD", record}},
+                    {{.signal = SIGINT,
+                      .when_caught = true,
+                      .when = [&remover] { return remover.removed(); },
+                      .event = "the folder removed"}});
+    EXPECT_TRUE(remover.removed()) << never_written;
   }
+  EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.err, "velmora: VELMORA_RECORD: cannot write '" + record + "': No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir.path() / "out"));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 
 #include "program_run.h"
 #include "velmora/test_support/png_image.h"
@@ -17,41 +19,73 @@ using test_support::SignalStep;
 
 const char* const programs[] = {"rockfield", "lattice", "tumble", "globe"};
 
+// The name of frame n of an every-frame recording "%04d.png".
+std::string frame_name(std::size_t n) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%04zu.png", n);
+  return name;
+}
+
 struct Ending {
   const char* name;
-  std::vector<SignalStep> signals;
+  int signal;
+  bool during_animation;
 };
 void PrintTo(const Ending& e, std::ostream* out) { *out << e.name; }
 
 // Each signal waits for the program's own handler, so it never meets the
 // default action. In the headless run the title's delay takes no real time:
 // a signal sent as soon as it is handled arrives while the title is up or
-// within the first passes.
+// within the first passes. One for the animation waits for its frames.
 const Ending endings[] = {
-    {"interrupt_at_start", {{SIGINT, 0ms, "", true}}},
-    {"terminate_at_start", {{SIGTERM, 0ms, "", true}}},
-    {"interrupt_during_animation", {{SIGINT, 500ms, "", true}}},
-    {"terminate_during_animation", {{SIGTERM, 500ms, "", true}}},
-    {"window_closed_during_animation", {{SIGUSR1, 500ms, "", true}}},
+    {"interrupt_at_start", SIGINT, false},
+    {"terminate_at_start", SIGTERM, false},
+    {"interrupt_during_animation", SIGINT, true},
+    {"terminate_during_animation", SIGTERM, true},
+    {"window_closed_during_animation", SIGUSR1, true},
 };
+
+// Frames 0 (the title) to 2 written: the loop has shown two passes.
+constexpr const char* third_frame = "0002.png";
 
 using OneEnding = std::tuple<const char*, Ending>;
 
 class EndsLikeAKey : public ::testing::TestWithParam<OneEnding> {};
 
+// At start the last frame is recorded; during the animation every frame,
+// so that the signal can wait for the loop's frames.
 TEST_P(EndsLikeAKey, StatusZeroNothingWrittenAndTheRecordingWhole) {
   const auto& [program, ending] = GetParam();
   if (!built(program)) GTEST_SKIP() << program << " is not built";
   test_support::TempDir dir;
-  const auto r = run_program(program, {{"VELMORA_RECORD", dir.file("last.png")}}, ending.signals);
+  SignalStep step{.signal = ending.signal, .when_caught = true};
+  if (ending.during_animation) {
+    step.when = test_support::file_exists(dir.file(third_frame));
+    step.event = "the animation's frame " + dir.file(third_frame);
+  }
+  const std::string record = ending.during_animation ? "%04d.png" : "last.png";
+  const auto r = run_program(program, {{"VELMORA_RECORD", dir.file(record)}}, {step});
+  EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.term_signal, 0);
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
+  const std::set<std::string> names = names_in(dir.path());
+  if (!ending.during_animation) {
+    std::string error;
+    EXPECT_TRUE(test_support::read_png(dir.file("last.png"), &error)) << error;
+    EXPECT_EQ(names, std::set<std::string>{"last.png"});
+    return;
+  }
+  // Frames numbered from 0 without a gap, each whole, and no temporary file.
+  EXPECT_GT(names.size(), 3u);
+  std::set<std::string> numbered;
+  for (std::size_t i = 0; i < names.size(); ++i) numbered.insert(frame_name(i));
+  EXPECT_EQ(names, numbered);
   std::string error;
-  EXPECT_TRUE(test_support::read_png(dir.file("last.png"), &error)) << error;
-  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"last.png"});
+  for (const std::string& name : names)
+    EXPECT_TRUE(test_support::read_png(dir.file(name), &error)) << name << ": " << error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, EndsLikeAKey,
@@ -76,17 +110,26 @@ using OneSecondSignal = std::tuple<const char*, SecondSignal>;
 
 class SecondSignalEndsAtOnce : public ::testing::TestWithParam<OneSecondSignal> {};
 
-// Two different signals are never merged into one, so the second always
-// arrives while the first is still being taken as a key. When both are
-// pending at once the lower number is taken first, so either may end it.
+// The first signal waits for the animation's file being written (it starts
+// with the title); the second follows at once, while the first is still
+// pending or only a key in the buffer. Of two pending the lower number is
+// taken first, so either may end it.
 TEST_P(SecondSignalEndsAtOnce, ByASignalAndWithNoRecordingLeft) {
   const auto& [program, signals] = GetParam();
   if (!built(program)) GTEST_SKIP() << program << " is not built";
   test_support::TempDir dir;
+  const auto recording_begun = [folder = dir.path()] {
+    std::error_code error;
+    return !std::filesystem::is_empty(folder, error) && !error;
+  };
   const auto r = run_program(program, {{"VELMORA_RECORD", dir.file("run.gif")}},
-                             {{signals.first, 500ms, "", true}, {signals.second, 0ms, "", false}});
+                             {{.signal = signals.first,
+                               .when_caught = true,
+                               .when = recording_begun,
+                               .event = "the animation's file begun"},
+                              {.signal = signals.second}});
   EXPECT_FALSE(r.timed_out);
-  EXPECT_EQ(r.signals_sent, 2);
+  EXPECT_EQ(r.signals_sent, 2) << r.never_came << " never came";
   EXPECT_EQ(r.exit_status, -1);
   EXPECT_TRUE(r.term_signal == signals.first || r.term_signal == signals.second) << r.term_signal;
   EXPECT_EQ(r.err, "");

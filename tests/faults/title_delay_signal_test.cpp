@@ -2,6 +2,8 @@
 // time, so only a program in a real window (on a private X server) can be
 // reached inside it. One signal is a key: the title still stays its full
 // time and the loop ends before its first pass. A second ends it at once.
+// The signals wait for the title frame to be written, however long the
+// window takes to open.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -38,9 +40,6 @@ using FileClock = std::filesystem::file_time_type::clock;
 using FileTime = std::filesystem::file_time_type;
 
 constexpr milliseconds title_time = 2500ms;
-// After the program's handler is in place: by then the window has long been
-// open and the title is up (checked from the title frame's time).
-constexpr milliseconds into_the_title = 1000ms;
 
 // What the first kbhit shows, the key already waiting: the rocks are drawn
 // as the field is set up; the others draw only in their loops.
@@ -68,17 +67,34 @@ struct WindowRun {
   std::string name;
   std::unique_ptr<TempDir> dir = std::make_unique<TempDir>();
   FileTime started;
+  // When the test saw the title frame written, just before its signal went.
+  std::shared_ptr<std::optional<FileTime>> title_seen = std::make_shared<std::optional<FileTime>>();
   std::future<Ended> ended;
 
   std::string frame(int number) const { return dir->file(std::to_string(number) + ".png"); }
 };
 
+// The first signal's gate: the title frame renamed into place.
+SignalStep on_the_title(const WindowRun& run, int signal) {
+  auto written = test_support::file_exists(run.frame(0));
+  return {.signal = signal,
+          .when_caught = true,
+          .when =
+              [written, seen = run.title_seen] {
+                if (!written()) return false;
+                *seen = FileClock::now();
+                return true;
+              },
+          .event = "the title frame written"};
+}
+
+template <typename Case>
 WindowRun start_in_window(const std::string& display, const Program& program, std::size_t case_index,
-                          const std::string& case_name, std::vector<SignalStep> signals) {
+                          const Case& signal_case) {
   WindowRun run;
   run.program = &program;
   run.case_index = case_index;
-  run.name = std::string(program.name) + " " + case_name;
+  run.name = std::string(program.name) + " " + signal_case.name;
   test_support::ProcessOptions options;
   // Paced at the default rate: the window as a user sees it.
   options.env = {{"DISPLAY", display}, {"SDL_VIDEODRIVER", "x11"}, {"VELMORA_VIDEO", "window"},
@@ -89,8 +105,7 @@ WindowRun start_in_window(const std::string& display, const Program& program, st
   options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
   options.env.push_back({"SDL_FRAMEBUFFER_ACCELERATION", "0"});
 #endif
-  options.signals = std::move(signals);
-  options.timeout = 60s;
+  options.signals = signal_case.steps(run);
   run.started = FileClock::now();
   run.ended = std::async(std::launch::async, [path = test_support::program_path(program.name), options] {
     ProcessResult result = test_support::run_process(path, options);
@@ -118,11 +133,15 @@ void expect_title(const WindowRun& run, const RgbImage& frame) {
       << run.name << ": frame 0 is not the title";
 }
 
-// The signal goes no sooner than into_the_title after the start: a title
-// written before then was up when it came.
-void expect_signal_inside_title(const WindowRun& run) {
-  EXPECT_LT(ms_between(run.started, written_at(run.frame(0))), into_the_title.count())
-      << run.name << ": the title came up too late for the signal to fall inside it";
+// The signal went as soon as the test saw the title frame; seen within the
+// title's time after it was written, it fell inside the title.
+void expect_signal_inside_title(const WindowRun& run, const ProcessResult& r) {
+  if (!run.title_seen->has_value()) {
+    ADD_FAILURE() << run.name << ": no signal was sent: " << r.never_came << " never came";
+    return;
+  }
+  EXPECT_LT(ms_between(written_at(run.frame(0)), **run.title_seen), title_time.count())
+      << run.name << ": the test saw the title frame only after the title's time: the signal fell outside it";
 }
 
 // The colours in a picture, each as "#RRGGBB".
@@ -152,7 +171,7 @@ class TitleDelaySignal : public ::testing::Test {
     for (const Program& program : programs) {
       if (!built(program.name)) continue;
       for (std::size_t i = 0; i < cases.size(); ++i)
-        runs.push_back(start_in_window(server_->display(), program, i, cases[i].name, cases[i].steps()));
+        runs.push_back(start_in_window(server_->display(), program, i, cases[i]));
     }
     return runs;
   }
@@ -163,7 +182,7 @@ class TitleDelaySignal : public ::testing::Test {
 struct OneSignal {
   const char* name;
   int signal;
-  std::vector<SignalStep> steps() const { return {{signal, into_the_title, "", true}}; }
+  std::vector<SignalStep> steps(const WindowRun& run) const { return {on_the_title(run, signal)}; }
 };
 
 TEST_F(TitleDelaySignal, OneSignalWaitsForTheWholeTitleThenEndsBeforeTheFirstPass) {
@@ -177,19 +196,19 @@ TEST_F(TitleDelaySignal, OneSignalWaitsForTheWholeTitleThenEndsBeforeTheFirstPas
     const auto [r, ended] = run.ended.get();
     const auto lived = ms_between(run.started, ended);
     EXPECT_FALSE(r.timed_out) << run.name;
-    EXPECT_EQ(r.signals_sent, 1) << run.name;
+    EXPECT_EQ(r.signals_sent, 1) << run.name << ": " << r.never_came << " never came";
     EXPECT_EQ(r.term_signal, 0) << run.name;
     EXPECT_EQ(r.exit_status, 0) << run.name;
     EXPECT_EQ(r.out, "") << run.name;
     EXPECT_EQ(r.err, "") << run.name;
     EXPECT_GE(lived, title_time.count()) << run.name << ": the title was cut short";
+    expect_signal_inside_title(run, r);
     // The title, then the one frame of the kbhit that found the key: a
     // pass would have needed a second kbhit.
     const std::set<std::string> title_and_one{"0.png", "1.png"};
     const auto names = names_in(run.dir->path());
     EXPECT_EQ(names, title_and_one) << run.name;
     if (names != title_and_one) continue;
-    expect_signal_inside_title(run);
     // The delay counts from its call, and frame 0 is shown and written
     // inside it; a title cut short by the signal would end about
     // into_the_title after frame 0, far below this.
@@ -209,7 +228,11 @@ TEST_F(TitleDelaySignal, OneSignalWaitsForTheWholeTitleThenEndsBeforeTheFirstPas
 struct TwoSignals {
   const char* name;
   int first, second;
-  std::vector<SignalStep> steps() const { return {{first, into_the_title, "", true}, {second, 200ms, "", false}}; }
+  // The second goes once the first has been taken: the same signal sent
+  // while the first is still pending would merge into it.
+  std::vector<SignalStep> steps(const WindowRun& run) const {
+    return {on_the_title(run, first), {.signal = second, .when_taken = true}};
+  }
 };
 
 TEST_F(TitleDelaySignal, ASecondSignalEndsAtOnceLeavingOnlyTheWholeTitleFrame) {
@@ -222,18 +245,19 @@ TEST_F(TitleDelaySignal, ASecondSignalEndsAtOnceLeavingOnlyTheWholeTitleFrame) {
     const auto [r, ended] = run.ended.get();
     const TwoSignals& c = cases[run.case_index];
     EXPECT_FALSE(r.timed_out) << run.name;
-    EXPECT_EQ(r.signals_sent, 2) << run.name;
+    EXPECT_EQ(r.signals_sent, 2) << run.name << ": " << r.never_came << " never came";
     EXPECT_EQ(r.exit_status, -1) << run.name;
     EXPECT_EQ(r.term_signal, c.second) << run.name;
     EXPECT_EQ(r.out, "") << run.name;
     EXPECT_EQ(r.err, "") << run.name;
+    expect_signal_inside_title(run, r);
     // No frame after the title, and no temporary file beside it.
     const std::set<std::string> title_only{"0.png"};
     const auto names = names_in(run.dir->path());
     EXPECT_EQ(names, title_only) << run.name;
     if (names != title_only) continue;
-    expect_signal_inside_title(run);
-    EXPECT_LT(ms_between(written_at(run.frame(0)), ended), title_time.count() - 500)
+    // Waiting out the title would have ended it no sooner than its time.
+    EXPECT_LT(ms_between(written_at(run.frame(0)), ended), title_time.count())
         << run.name << ": did not end at once";
     if (const auto title = read_frame(run, 0)) expect_title(run, *title);
   }

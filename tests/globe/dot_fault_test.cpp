@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "velmora/test_support/process.h"
+#include "velmora/test_support/headless_run.h"
 
 namespace {
 
@@ -17,15 +17,7 @@ class DotFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(DotFault, EndsWithTheRunTimeErrorAndItsNumber) {
   const FaultCase& c = GetParam();
-  ProcessOptions options;
-  options.args = {c.fault};
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  const ProcessResult r = run_process(DOT_FAULT_PATH, options);
-  EXPECT_EQ(r.exit_status, c.status) << r.err;
-  if (c.status == 0)
-    EXPECT_EQ(r.err, "");
-  else
-    EXPECT_EQ(r.err.rfind("Runtime error " + std::to_string(c.status) + " ", 0), 0u) << r.err;
+  EXPECT_EQ(run_error_problem(run_headless(DOT_FAULT_PATH, {c.fault}), c.status), "");
 }
 
 // A screen coordinate of 32767 is still a 16-bit value, one more is not.
@@ -36,10 +28,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, DotFault,
                                            FaultCase{"y-at-16-bit-limit", 0},
                                            FaultCase{"y-beyond-16-bits", 201},
                                            FaultCase{"too-large-to-round", 207}, FaultCase{"none", 0}),
-                         [](const auto& p) {
-                           std::string name = p.param.fault;
-                           for (char& ch : name) ch = ch == '-' ? '_' : ch;
-                           return name;
-                         });
+                         [](const auto& p) { return test_name_of(p.param.fault); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "title_frame.h"
+#include "velmora/test_support/headless_run.h"
 #include "velmora/test_support/png_image.h"
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
@@ -16,12 +17,7 @@ namespace {
 
 using namespace velmora::test_support;
 
-ProcessResult RunGlobe(std::vector<std::pair<std::string, std::string>> env) {
-  ProcessOptions options;
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  options.env.insert(options.env.end(), env.begin(), env.end());
-  return run_process(program_path("globe"), options);
-}
+ProcessResult RunGlobe(const Settings& settings) { return run_headless(program_path("globe"), {}, settings); }
 
 std::string Contents(const std::string& file) {
   std::ifstream in(file, std::ios::binary);

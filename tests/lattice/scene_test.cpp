@@ -10,17 +10,13 @@
 
 #include "test_heap.h"
 #include "velmora/graphics.h"
+#include "velmora/test_support/matrices.h"
+#include "velmora/test_support/screen.h"
 #include "velmora/testing.h"
 
 namespace {
 
-Matrix4 Translation(double tx, double ty, double tz) {
-  Matrix4 M = IdentityMatrix;
-  M[1][4] = tx;
-  M[2][4] = ty;
-  M[3][4] = tz;
-  return M;
-}
+using velmora::test_support::Translation;
 
 void ExpectNear(const Vector4& actual, const Vector4& expected) {
   for (int i = 1; i <= 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << "component " << i;
@@ -31,9 +27,7 @@ class LatticeScene : public ::testing::Test {
  protected:
   void SetUp() override {
     velmora::testing::reset();
-    registerbgidriver(&EGAVGA_driver);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    velmora::test_support::open_vga_screen();
     ASSERT_EQ(getmaxx(), 639);
     ASSERT_EQ(getmaxy(), 479);
     BuildScene();

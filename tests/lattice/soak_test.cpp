@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "velmora/test_support/headless_run.h"
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
 
@@ -12,9 +13,8 @@ using velmora::test_support::ProcessOptions;
 using velmora::test_support::run_process;
 
 TEST(LatticeSoak, HeapStaysLevelOverOneHundredThousandPasses) {
-  ProcessOptions options;
+  ProcessOptions options = velmora::test_support::headless_options();
   options.args = {"100000"};
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
   options.timeout = std::chrono::minutes(10);
   const auto result = run_process(built_path("tests/lattice/lattice_soak"), options);
   EXPECT_EQ(result.exit_status, 0) << result.out << result.err;

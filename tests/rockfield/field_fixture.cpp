@@ -10,6 +10,10 @@
 #include <velmora/testing.h>
 
 #include "captured_output.h"
+#include "velmora/test_support/screen.h"
+
+using velmora::test_support::lit_pixels;
+using velmora::test_support::LitPixel;
 
 // The tests' own display: the program's is made by its main module.
 Display* disp = nullptr;
@@ -78,34 +82,12 @@ std::string table_faults() {
   return faults.str();
 }
 
-std::vector<LitPixel> lit_pixels() {
-  const std::vector<std::uint8_t> page = velmora::testing::page_pixels(0);
-  std::vector<LitPixel> lit;
-  // Lit pixels are few: skip the dark ones eight at a time.
-  const std::uint8_t* pixels = page.data();
-  const std::size_t size = page.size();
-  std::size_t i = 0;
-  while (i < size) {
-    std::uint64_t eight = 0;
-    if (i + 8 <= size) std::memcpy(&eight, pixels + i, 8);
-    if (i + 8 <= size && eight == 0) {
-      i += 8;
-      continue;
-    }
-    const std::size_t end = std::min(size, i + 8);
-    for (; i < end; ++i) {
-      if (pixels[i] != 0) lit.push_back({static_cast<std::uint32_t>(i), pixels[i]});
-    }
-  }
-  return lit;
-}
-
 std::string screen_faults(bool each_rock_drawn) {
   std::ostringstream faults;
   const std::vector<LitPixel> before = lit_pixels();
   for (const LitPixel& p : before) {
     if (p.color != 9 && p.color != 10 && p.color != 12) {
-      faults << "colour " << int(p.color) << " at " << p.offset << "; ";
+      faults << "colour " << int(p.color) << " at (" << p.x << "," << p.y << "); ";
       break;
     }
   }
@@ -120,11 +102,8 @@ std::string screen_faults(bool each_rock_drawn) {
   }
   const std::vector<LitPixel> stale = lit_pixels();
   if (!stale.empty()) {
-    faults << stale.size() << " stale pixels, the first at (" << stale[0].offset % 640 << ","
-           << stale[0].offset / 640 << "); ";
+    faults << stale.size() << " stale pixels, the first at (" << stale[0].x << "," << stale[0].y << "); ";
   }
-  for (const LitPixel& p : before) {
-    putpixel(static_cast<int>(p.offset % 640), static_cast<int>(p.offset / 640), p.color);
-  }
+  for (const LitPixel& p : before) putpixel(p.x, p.y, p.color);
   return faults.str();
 }

@@ -30,13 +30,6 @@ std::string image_name(Sprite* sprite);
 // Mass, counts and census of the table; an empty string when all agree.
 std::string table_faults();
 
-// Lit pixels of page 0 as (offset, colour).
-struct LitPixel {
-  std::uint32_t offset;
-  std::uint8_t color;
-};
-std::vector<LitPixel> lit_pixels();
-
 // Whether every lit pixel belongs to the outline of a rock of the table:
 // erasing every rock where the table says it is must leave the screen
 // empty. The screen is put back as it was afterwards. With each_rock_drawn,

@@ -13,6 +13,7 @@
 
 #include "field_fixture.h"
 #include "rock_field.h"
+#include "velmora/test_support/headless_run.h"
 #include "velmora/test_support/png_image.h"
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
@@ -31,9 +32,7 @@ const RgbPixel light_green{0x55, 0xFF, 0x55};  // colour 10
 const RgbPixel light_red{0xFF, 0x55, 0x55};    // colour 12
 
 support::ProcessResult run_rockfield(std::vector<std::pair<std::string, std::string>> env) {
-  support::ProcessOptions options;
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  for (auto& setting : env) options.env.push_back(setting);
+  support::ProcessOptions options = support::headless_options(env);
   options.timeout = std::chrono::milliseconds(240000);
   return support::run_process(support::program_path("rockfield"), options);
 }

@@ -12,9 +12,14 @@
 #include "solids/vector_operations.h"
 #include "test_heap.h"
 #include "velmora/graphics.h"
+#include "velmora/test_support/matrices.h"
+#include "velmora/test_support/screen.h"
 #include "velmora/testing.h"
 
 namespace {
+
+using velmora::test_support::Perspective;
+using velmora::test_support::Translation;
 
 using Points = std::vector<std::int16_t>;
 using velmora::testing::poly_calls;
@@ -70,28 +75,12 @@ Matrix4 HalfTurnAboutZ() {
   return M;
 }
 
-Matrix4 Translation(double tx, double ty, double tz) {
-  Matrix4 M = IdentityMatrix;
-  M[1][4] = tx;
-  M[2][4] = ty;
-  M[3][4] = tz;
-  return M;
-}
-
-Matrix4 Perspective(double d) {
-  Matrix4 M = IdentityMatrix;
-  M[4][3] = -d;
-  return M;
-}
-
 // A 640 x 480 screen with nothing drawn yet.
 class PolygonDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     velmora::testing::reset();
-    registerbgidriver(&EGAVGA_driver);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    velmora::test_support::open_vga_screen();
     ASSERT_EQ(getmaxx(), 639);
     ASSERT_EQ(getmaxy(), 479);
   }

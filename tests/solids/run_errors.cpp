@@ -6,17 +6,12 @@
 #include "solids/kit_heap.h"
 #include "solids/solids.h"
 #include "velmora/graphics.h"
+#include "velmora/test_support/screen.h"
 
 namespace {
 
-void OpenScreen() {
-  registerbgidriver(&EGAVGA_driver);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-}
-
 void DrawVertex(double x, double y, const Matrix4& M) {
-  OpenScreen();
+  velmora::test_support::open_vga_screen();
   Polygon3D polygon(M, 9);
   polygon.AddVertex(x, y);
   polygon.Draw(IdentityMatrix, true, false);

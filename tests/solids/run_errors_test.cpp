@@ -2,14 +2,12 @@
 
 #include <string>
 
-#include "velmora/test_support/process.h"
+#include "velmora/test_support/headless_run.h"
 #include "velmora/test_support/program_path.h"
 
 namespace {
 
-using velmora::test_support::built_path;
-using velmora::test_support::ProcessOptions;
-using velmora::test_support::run_process;
+using namespace velmora::test_support;
 
 struct ErrorCase {
   const char* trigger;
@@ -21,13 +19,8 @@ class KitRunError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(KitRunError, EndsTheProgramWithTheErrorNumber) {
   const ErrorCase& c = GetParam();
-  ProcessOptions options;
-  options.args = {c.trigger};
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  const auto result = run_process(built_path("tests/solids/solids_run_errors"), options);
-  EXPECT_EQ(result.exit_status, c.code) << result.err;
-  EXPECT_TRUE(result.err.starts_with("Runtime error " + std::to_string(c.code) + " at ")) << result.err;
-  EXPECT_EQ(result.out, "");
+  const auto result = run_headless(built_path("tests/solids/solids_run_errors"), {c.trigger});
+  EXPECT_EQ(run_error_problem(result, c.code), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, KitRunError,
@@ -42,10 +35,6 @@ INSTANTIATE_TEST_SUITE_P(Triggers, KitRunError,
                                            ErrorCase{"cross-overflow", 205},
                                            ErrorCase{"difference-overflow", 205},
                                            ErrorCase{"rounding", 207}),
-                         [](const auto& p) {
-                           std::string name = p.param.trigger;
-                           for (char& ch : name) if (ch == '-') ch = '_';
-                           return name;
-                         });
+                         [](const auto& p) { return test_name_of(p.param.trigger); });
 
 }  // namespace

@@ -9,9 +9,13 @@
 #include "solids/vector_operations.h"
 #include "test_heap.h"
 #include "velmora/graphics.h"
+#include "velmora/test_support/matrices.h"
+#include "velmora/test_support/screen.h"
 #include "velmora/testing.h"
 
 namespace {
+
+using velmora::test_support::Translation;
 
 // What a recording part saw of one Draw call.
 struct DrawSeen {
@@ -35,19 +39,7 @@ class RecordingPart : public Object3D {
   std::vector<DrawSeen>* log_;
 };
 
-Matrix4 AtDepth(double z) {
-  Matrix4 M = IdentityMatrix;
-  M[3][4] = z;
-  return M;
-}
-
-Matrix4 Translation(double tx, double ty, double tz) {
-  Matrix4 M = IdentityMatrix;
-  M[1][4] = tx;
-  M[2][4] = ty;
-  M[3][4] = tz;
-  return M;
-}
+Matrix4 AtDepth(double z) { return Translation(0, 0, z); }
 
 class SolidTest : public ::testing::Test {
  protected:
@@ -250,9 +242,7 @@ class SolidOnScreen : public SolidTest {
  protected:
   void SetUp() override {
     velmora::testing::reset();
-    registerbgidriver(&EGAVGA_driver);
-    int driver = DETECT, mode = 0;
-    initgraph(&driver, &mode, "");
+    velmora::test_support::open_vga_screen();
   }
 
   // The first point of every polygon drawn, in the order drawn.

@@ -3,22 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "solids/point3d.h"
+#include "velmora/test_support/matrices.h"
 
 namespace {
 
-Matrix4 Translation(double tx, double ty, double tz) {
-  Matrix4 M = IdentityMatrix;
-  M[1][4] = tx;
-  M[2][4] = ty;
-  M[3][4] = tz;
-  return M;
-}
-
-Matrix4 Perspective(double d) {
-  Matrix4 M = IdentityMatrix;
-  M[4][3] = -d;
-  return M;
-}
+using velmora::test_support::Perspective;
+using velmora::test_support::Translation;
 
 // A matrix with no zero and no repeated element, so any mix-up of rows,
 // columns or operands shows.

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 extern char** environ;
@@ -50,68 +51,107 @@ struct Stream {
   std::string partial;
 };
 
-// Walks the signal steps as lines arrive and time passes.
+// What /proc tells of the child's signals: those it has a handler for
+// (SigCgt) and those sent but not yet taken (SigPnd, ShdPnd), as bit masks.
+struct SignalState {
+  unsigned long long caught = 0;
+  unsigned long long pending = 0;
+};
+
+SignalState signal_state(pid_t pid) {
+  SignalState state;
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (status == nullptr) return state;
+  char line[256];
+  unsigned long long mask = 0;
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "SigCgt: %llx", &mask) == 1) state.caught |= mask;
+    if (std::sscanf(line, "SigPnd: %llx", &mask) == 1 || std::sscanf(line, "ShdPnd: %llx", &mask) == 1)
+      state.pending |= mask;
+  }
+  std::fclose(status);
+  return state;
+}
+
+unsigned long long bit_of(int signal) { return 1ull << (signal - 1); }
+
+// Walks the signal steps as lines arrive and events come.
 class SignalSchedule {
  public:
-  SignalSchedule(pid_t pid, const std::vector<SignalStep>& steps)
-      : pid_(pid), steps_(steps), armed_at_(Clock::now()) {
-    line_seen_ = !steps_.empty() && ready_at_once(steps_[0]);
-  }
+  SignalSchedule(pid_t pid, const std::vector<SignalStep>& steps) : pid_(pid), steps_(steps) {}
 
   void on_line(std::string_view line) {
-    if (done() || line_seen_) return;
-    if (line.find(steps_[next_].when_line) != std::string_view::npos) {
+    if (!done() && !line_seen_ && !step().when_line.empty() && line.find(step().when_line) != std::string_view::npos)
       line_seen_ = true;
-      armed_at_ = Clock::now();
-      fire_due();
-    }
+    fire_due();
   }
 
-  // Sends every step whose time has come.
+  // Sends every step whose event has come and whose wait after it is over.
   void fire_due() {
-    if (!done() && !line_seen_ && steps_[next_].when_caught && catches(steps_[next_].signal)) {
-      line_seen_ = true;
-      armed_at_ = Clock::now();
-    }
-    while (!done() && line_seen_ && Clock::now() >= armed_at_ + steps_[next_].after) {
-      ::kill(pid_, steps_[next_].signal);
+    while (!done()) {
+      if (!armed_) {
+        if (!gates_open()) return;
+        armed_ = true;
+        armed_at_ = Clock::now();
+      }
+      if (Clock::now() < armed_at_ + step().after) return;
+      ::kill(pid_, step().signal);
+      sent_ |= bit_of(step().signal);
       ++next_;
-      armed_at_ = Clock::now();
-      line_seen_ = !done() && ready_at_once(steps_[next_]);
+      armed_ = line_seen_ = false;
     }
   }
 
-  // The next moment fire_due has work, or far away.
+  // The next moment fire_due has work, or far away while only a line can
+  // open the gate.
   Clock::time_point next_deadline() const {
-    if (!done() && !line_seen_ && steps_[next_].when_caught) return Clock::now() + std::chrono::milliseconds(2);
-    if (done() || !line_seen_) return Clock::time_point::max();
-    return armed_at_ + steps_[next_].after;
+    if (done()) return Clock::time_point::max();
+    if (armed_) return armed_at_ + step().after;
+    if (step().when_line.empty() || line_seen_ || step().when_caught || step().when_taken || step().when)
+      return Clock::now() + std::chrono::milliseconds(2);
+    return Clock::time_point::max();
   }
 
   int sent() const { return static_cast<int>(next_); }
 
+  // What the first step not sent still waits for; empty when all went.
+  std::string never_came() const {
+    if (done()) return {};
+    if (armed_) return "the end of its wait of " + std::to_string(step().after.count()) + " ms";
+    return waiting_for_;
+  }
+
  private:
   bool done() const { return next_ >= steps_.size(); }
-  static bool ready_at_once(const SignalStep& step) { return step.when_line.empty() && !step.when_caught; }
+  const SignalStep& step() const { return steps_[next_]; }
 
-  // Whether the child has a handler for the signal (SigCgt in /proc).
-  bool catches(int signal) const {
-    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid_) + "/status").c_str(), "r");
-    if (status == nullptr) return false;
-    char line[256];
-    unsigned long long caught = 0;
-    while (std::fgets(line, sizeof line, status) != nullptr) {
-      if (std::sscanf(line, "SigCgt: %llx", &caught) == 1) break;
+  // Whether every gate of the next step holds; if not, notes the one shut.
+  bool gates_open() {
+    const SignalStep& s = step();
+    const std::string signal = "signal " + std::to_string(s.signal);
+    if (!s.when_line.empty() && !line_seen_) return shut("the line '" + s.when_line + "'");
+    if (s.when_caught || s.when_taken) {
+      const SignalState state = signal_state(pid_);
+      if (s.when_caught && (state.caught & bit_of(s.signal)) == 0) return shut("a handler for " + signal);
+      if (s.when_taken && (state.pending & sent_) != 0) return shut("the signals sent before to be taken");
     }
-    std::fclose(status);
-    return (caught >> (signal - 1)) & 1u;
+    if (s.when && !s.when()) return shut(s.event.empty() ? "its event" : s.event);
+    return true;
+  }
+
+  bool shut(std::string reason) {
+    waiting_for_ = std::move(reason);
+    return false;
   }
 
   pid_t pid_;
   const std::vector<SignalStep>& steps_;
   std::size_t next_ = 0;
+  unsigned long long sent_ = 0;  // a bit for each signal sent so far
   bool line_seen_ = false;
+  bool armed_ = false;
   Clock::time_point armed_at_;
+  std::string waiting_for_;
 };
 
 enum class ReadResult { data, nothing, end };
@@ -242,7 +282,15 @@ ProcessResult run_process(const std::string& path, const ProcessOptions& options
   for (auto& stream : streams) ::close(stream.fd);
   record_status(status, result);
   result.signals_sent = schedule.sent();
+  result.never_came = schedule.never_came();
   return result;
+}
+
+std::function<bool()> file_exists(std::string path) {
+  return [path = std::move(path)] {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+  };
 }
 
 }  // namespace velmora::test_support

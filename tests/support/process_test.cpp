@@ -5,13 +5,16 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "velmora/test_support/temp_dir.h"
+
 namespace velmora::test_support {
 namespace {
 
 using namespace std::chrono_literals;
 
+// sh -c SCRIPT, with options.args as $0, $1, ...
 ProcessResult shell(const std::string& script, ProcessOptions options = {}) {
-  options.args = {"-c", script};
+  options.args.insert(options.args.begin(), {"-c", script});
   return run_process("/bin/sh", options);
 }
 
@@ -57,6 +60,44 @@ TEST(RunProcess, SendsASignalOnceItsHandlerIsInstalled) {
                                 options);
   EXPECT_EQ(r.out, "caught\n");
   EXPECT_EQ(r.exit_status, 5);
+}
+
+TEST(RunProcess, SendsASignalOnlyOnceItsEventHasCome) {
+  const TempDir dir;
+  const std::string file = dir.file("written");
+  ProcessOptions options;
+  options.args = {file};
+  options.signals = {{.signal = SIGUSR1, .when_caught = true, .when = file_exists(file), .event = "the file written"}};
+  // The file comes well after the handler: a signal sent on the handler
+  // alone would find no file.
+  const ProcessResult r = shell("trap 'test -e \"$0\" && echo after || echo before; exit 4' USR1;"
+                                " sleep 0.3; : > \"$0\"; while :; do sleep 0.01; done",
+                                options);
+  EXPECT_EQ(r.out, "after\n");
+  EXPECT_EQ(r.exit_status, 4);
+  EXPECT_EQ(r.never_came, "");
+}
+
+TEST(RunProcess, NamesTheEventThatNeverCame) {
+  struct Case {
+    const char* what;
+    SignalStep step;
+    const char* never_came;
+  };
+  const Case cases[] = {
+      {"a line", {SIGINT, 0ms, "ready"}, "the line 'ready'"},
+      {"an event", {.signal = SIGINT, .when = [] { return false; }, .event = "the title frame written"},
+       "the title frame written"},
+      {"an unnamed event", {.signal = SIGINT, .when = [] { return false; }}, "its event"},
+  };
+  for (const Case& c : cases) {
+    ProcessOptions options;
+    options.signals = {c.step};
+    const ProcessResult r = shell("echo other", options);
+    EXPECT_EQ(r.signals_sent, 0) << c.what;
+    EXPECT_EQ(r.never_came, c.never_came) << c.what;
+    EXPECT_EQ(r.exit_status, 0) << c.what;
+  }
 }
 
 TEST(RunProcess, SendsASignalAfterItsDelay) {

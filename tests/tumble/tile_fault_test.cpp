@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "velmora/test_support/process.h"
+#include "velmora/test_support/headless_run.h"
 
 namespace {
 
@@ -17,24 +17,12 @@ class TileFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(TileFault, EndsWithTheRunTimeErrorAndItsNumber) {
   const FaultCase& c = GetParam();
-  ProcessOptions options;
-  options.args = {c.fault};
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  const ProcessResult r = run_process(TILE_FAULT_PATH, options);
-  EXPECT_EQ(r.exit_status, c.status) << r.err;
-  if (c.status == 0)
-    EXPECT_EQ(r.err, "");
-  else
-    EXPECT_EQ(r.err.rfind("Runtime error " + std::to_string(c.status) + " ", 0), 0u) << r.err;
+  EXPECT_EQ(run_error_problem(run_headless(TILE_FAULT_PATH, {c.fault}), c.status), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileFault,
                          ::testing::Values(FaultCase{"zero-weight", 200}, FaultCase{"too-large", 207},
                                            FaultCase{"none", 0}),
-                         [](const auto& p) {
-                           std::string name = p.param.fault;
-                           for (char& ch : name) ch = ch == '-' ? '_' : ch;
-                           return name;
-                         });
+                         [](const auto& p) { return test_name_of(p.param.fault); });
 
 }  // namespace

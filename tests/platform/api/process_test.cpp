@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "velmora/test_support/headless_run.h"
 #include "velmora/test_support/png_image.h"
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/temp_dir.h"
@@ -18,10 +19,8 @@ using velmora::test_support::TempDir;
 
 ProcessResult probe(const char* what, std::vector<std::pair<std::string, std::string>> env = {},
                     std::vector<velmora::test_support::SignalStep> signals = {}) {
-  ProcessOptions options;
+  ProcessOptions options = velmora::test_support::headless_options(env);
   options.args = {what};
-  options.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FPS", "0"}};
-  options.env.insert(options.env.end(), env.begin(), env.end());
   options.signals = std::move(signals);
   return velmora::test_support::run_process(API_PROBE, options);
 }

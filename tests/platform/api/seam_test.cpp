@@ -5,6 +5,7 @@
 #include "state.h"
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
+#include "velmora/test_support/screen.h"
 
 namespace velmora::platform {
 namespace {
@@ -54,24 +55,18 @@ Settings headless_vga() {
   return settings;
 }
 
-void open_detected() {
-  registerbgidriver(&EGAVGA_driver);
-  int driver = DETECT, mode = 0;
-  initgraph(&driver, &mode, "");
-}
-
 TEST(NoDisplay, InitgraphFailsAsNotDetectedAndTheMessageSaysWhyAndWhatToDo) {
   replace_state(std::make_unique<State>(headless_vga(),
                                         std::make_unique<NoDisplay>("cannot open display ':9'"),
                                         nullptr, "globe", Run::test));
-  open_detected();
+  test_support::open_vga_screen();
   EXPECT_EQ(graphresult(), grNotDetected);
   EXPECT_STREQ(grapherrormsg(grNotDetected),
                "No display could be opened (cannot open display ':9'); VELMORA_VIDEO=headless "
                "renders without one");
   replace_state(std::make_unique<State>(headless_vga(), std::make_unique<NoDisplay>(""), nullptr,
                                         "globe", Run::test));
-  open_detected();
+  test_support::open_vga_screen();
   EXPECT_STREQ(grapherrormsg(graphresult()),
                "No display could be opened; VELMORA_VIDEO=headless renders without one");
   testing::reset();
@@ -84,7 +79,7 @@ TEST(Recording, AFailureIsReportedOnceAndTheRunGoesOnAndFinishesOnce) {
                                         std::make_unique<FailingRecorder>(
                                             finishes, "cannot write 'run.gif': No space left on device"),
                                         "globe", Run::program));
-  open_detected();
+  test_support::open_vga_screen();
   ::testing::internal::CaptureStderr();
   for (int i = 0; i < 5; ++i) kbhit();
   delay(10);
@@ -106,7 +101,7 @@ TEST(Recording, ADifferentFailureAtTheEndIsReportedToo) {
       headless_vga(), backends::create("headless"),
       std::make_unique<FailingRecorder>(finishes, "cannot rename 'run.gif.tmp': Read-only file system"),
       "globe", Run::program));
-  open_detected();
+  test_support::open_vga_screen();
   ::testing::internal::CaptureStderr();
   kbhit();
   end_run(state());

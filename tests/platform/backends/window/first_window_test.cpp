@@ -9,6 +9,7 @@
 
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
+#include "velmora/test_support/wait.h"
 #include "x_display.h"
 
 namespace velmora::window_test {
@@ -36,29 +37,32 @@ Opened open_window(const XServer& server, const std::string& path, const std::st
   // System libraries keep memory to the end (libdbus, SDL's).
   options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
 #endif
-  options.timeout = 30s;
   auto running = std::async(std::launch::async, [path, options] { return test_support::run_process(path, options); });
   Opened opened;
-  auto window = find_window(server.display(), title, 15s);
+  auto window = find_window(server.display(), title);
   EXPECT_TRUE(window) << "no window titled '" << title << "'";
   if (window) {
-    // A mode change after the first one reshapes the window: wait until it stands still.
+    // A mode change after the first one reshapes the window: wait until it
+    // stands still (the same in four looks a tenth of a second apart).
     std::optional<WindowSize> size;
     std::optional<WindowPlace> place;
-    for (int tries = 0; tries < 50; ++tries) {
+    int same = 0;
+    const bool still = test_support::wait_for([&] {
+      std::this_thread::sleep_for(100ms);
       auto now_size = window_size(server.display(), *window);
       auto now_place = window_place(server.display(), *window);
-      bool same = size && now_size && place && now_place && size->width == now_size->width &&
-                  size->height == now_size->height && place->x == now_place->x && place->y == now_place->y;
+      bool unchanged = size && now_size && place && now_place && size->width == now_size->width &&
+                       size->height == now_size->height && place->x == now_place->x && place->y == now_place->y;
       size = now_size, place = now_place;
-      if (same && tries >= 3) break;
-      std::this_thread::sleep_for(100ms);
-    }
+      same = unchanged ? same + 1 : 0;
+      return same >= 3;
+    });
+    EXPECT_TRUE(still) << "the window never stood still";
     if (size) opened.size = *size;
     if (place) opened.place = *place;
     send_key(server.display(), *window, "space");
   }
-  if (running.wait_for(40s) != std::future_status::ready) {
+  if (running.wait_for(test_support::hang_guard + 30s) != std::future_status::ready) {
     ADD_FAILURE() << "the program did not end";
     return opened;
   }

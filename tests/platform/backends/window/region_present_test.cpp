@@ -18,6 +18,7 @@
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
 #include "velmora/test_support/temp_dir.h"
+#include "velmora/test_support/wait.h"
 #include "x_display.h"
 
 namespace velmora::window_test {
@@ -28,17 +29,17 @@ using backends::window::Rect;
 using backends::window::Size;
 using test_support::RgbImage;
 
-// The window's picture once it stands still.
+// The window's picture once it stands still: the same in two captures a
+// tenth of a second apart.
 std::optional<RgbImage> still_picture(const std::string& display, unsigned long window) {
-  std::optional<RgbImage> last;
-  for (int tries = 0; tries < 100; ++tries) {
+  std::optional<RgbImage> last, now;
+  const bool still = test_support::wait_for([&] {
     std::this_thread::sleep_for(100ms);
-    auto now = capture(display, window);
-    if (now && last && now->width == last->width && now->height == last->height && now->pixels == last->pixels)
-      return now;
-    last = now;
-  }
-  return std::nullopt;
+    last = std::move(now);
+    now = capture(display, window);
+    return now && last && now->width == last->width && now->height == last->height && now->pixels == last->pixels;
+  });
+  return still ? now : std::nullopt;
 }
 
 std::string frame_file(const test_support::TempDir& dir, int number) {
@@ -93,9 +94,8 @@ TEST(RegionPresent, TheWindowShowsWhatAWholePresentWouldThroughResizeAndFullScre
 #if defined(__SANITIZE_ADDRESS__)
     options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
 #endif
-    options.timeout = 60s;
     auto running = std::async(std::launch::async, [&] { return test_support::run_process(path, options); });
-    auto window = find_window(server.display(), std::string(program) + " - Velmora", 15s);
+    auto window = find_window(server.display(), std::string(program) + " - Velmora");
     ASSERT_TRUE(window);
     const std::string id = std::to_string(*window);
     // Each stage runs a second of frames, then holds still to be compared.
@@ -132,7 +132,7 @@ TEST(RegionPresent, TheWindowShowsWhatAWholePresentWouldThroughResizeAndFullScre
                                   << shown->height << " window";
     }
     send_key(server.display(), *window, "space");
-    ASSERT_EQ(running.wait_for(40s), std::future_status::ready);
+    ASSERT_EQ(running.wait_for(test_support::hang_guard + 30s), std::future_status::ready);
     auto result = running.get();
     EXPECT_EQ(result.exit_status, 0) << result.err;
   }

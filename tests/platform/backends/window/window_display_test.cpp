@@ -14,6 +14,7 @@
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
 #include "velmora/test_support/temp_dir.h"
+#include "velmora/test_support/wait.h"
 #include "x_display.h"
 
 namespace velmora::window_test {
@@ -53,30 +54,36 @@ class WindowTest : public ::testing::Test {
     options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
     options.env.push_back({"SDL_FRAMEBUFFER_ACCELERATION", "0"});
 #endif
-    options.timeout = 30s;
     return std::async(std::launch::async, [path, options] { return test_support::run_process(path, options); });
   }
 
   unsigned long window_of(const std::string& title) {
-    auto window = find_window(display(), title, 15s);
-    EXPECT_TRUE(window) << "no window titled '" << title << "'";
+    auto window = find_window(display(), title);
+    EXPECT_TRUE(window) << "no window titled '" << title << "' was shown";
     return window.value_or(0);
   }
 
-  // The window's picture once it has one and it stands still.
+  // The window's picture once it has one and it stands still: the same in
+  // two captures a tenth of a second apart.
   RgbImage settled_picture(unsigned long window) {
-    std::optional<RgbImage> last;
-    for (int tries = 0; tries < 100; ++tries) {
+    std::optional<RgbImage> last, now;
+    const bool settled = test_support::wait_for([&] {
       std::this_thread::sleep_for(100ms);
-      auto now = capture(display(), window);
-      if (!now) continue;
+      last = std::move(now);
+      now = capture(display(), window);
+      if (!now) return false;
       bool drawn = std::any_of(now->pixels.begin(), now->pixels.end(),
                                [](const test_support::RgbPixel& p) { return p.r || p.g || p.b; });
-      if (drawn && last && last->pixels == now->pixels) return *now;
-      last = now;
-    }
-    ADD_FAILURE() << "the window's picture never settled";
-    return last.value_or(RgbImage{});
+      return drawn && last && last->pixels == now->pixels;
+    });
+    if (!settled) ADD_FAILURE() << "the window's picture never settled";
+    return now.value_or(RgbImage{});
+  }
+
+  // Once the program has ended its window goes with it.
+  void expect_gone(const std::string& title) {
+    EXPECT_TRUE(test_support::wait_for([&] { return !window_exists(display(), title); }))
+        << "the window titled '" << title << "' stayed after its program ended";
   }
 
   std::unique_ptr<XServer> server_;
@@ -94,12 +101,18 @@ class InFolder {
   std::filesystem::path previous_;
 };
 
+// The run's own timeout ends a program that hangs; this only waits for that.
 ProcessResult ended(std::future<ProcessResult>& running) {
-  if (running.wait_for(40s) != std::future_status::ready) {
+  if (running.wait_for(test_support::hang_guard + 30s) != std::future_status::ready) {
     ADD_FAILURE() << "the program did not end";
     return {};
   }
   return running.get();
+}
+
+// A file the program writes, such as a screenshot.
+void expect_written(const std::string& file) {
+  EXPECT_TRUE(test_support::wait_for(test_support::file_exists(file))) << file << " was never written";
 }
 
 // Pixels of the frame and of the window compared at the centre of every
@@ -157,7 +170,7 @@ TEST_F(WindowTest, TheWindowShowsTheFrameThatWasRecorded) {
     ProcessResult result = ended(running);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out, "key 97\n");
-    while (window_exists(display(), probe_title)) std::this_thread::sleep_for(20ms);
+    expect_gone(probe_title);
     std::string error;
     auto frame = test_support::read_png(dir.file("shown.png"), &error);
     ASSERT_TRUE(frame) << error;
@@ -215,7 +228,7 @@ TEST_F(WindowTest, AtAnyWindowSizeThePictureIsCentredWithBlackBars) {
     EXPECT_EQ(picture_box(shown), c.picture);
     send_key(display(), window, "a");
     ended(running);
-    while (window_exists(display(), probe_title)) std::this_thread::sleep_for(20ms);
+    expect_gone(probe_title);
   }
 }
 
@@ -237,7 +250,7 @@ TEST_F(WindowTest, KeysArriveAsGetchGivesThem) {
     ProcessResult result = ended(running);
     EXPECT_EQ(result.exit_status, 0) << result.err;
     EXPECT_EQ(result.out, std::string(expected) + "\n");
-    while (window_exists(display(), probe_title)) std::this_thread::sleep_for(20ms);
+    expect_gone(probe_title);
   }
 }
 
@@ -248,10 +261,15 @@ TEST_F(WindowTest, PrintScreenSavesThePictureAndAltEnterTogglesFullScreen) {
   ASSERT_NE(window, 0u);
   settled_picture(window);
   send_key(display(), window, "Print");
+  expect_written(folder.dir().file("window_probe-0000.png"));
   send_key(display(), window, "alt+Return");
-  std::this_thread::sleep_for(500ms);
+  // Full screen once the window has taken the screen's size.
+  EXPECT_TRUE(test_support::wait_for([&] {
+    const auto size = window_size(display(), window);
+    return size && size->width == 1280 && size->height == 1024;
+  })) << "the window never went full screen";
   send_key(display(), window, "Print");
-  std::this_thread::sleep_for(300ms);
+  expect_written(folder.dir().file("window_probe-0001.png"));
   EXPECT_TRUE(window_exists(display(), probe_title)) << "a window key ended the program";
   send_key(display(), window, "b");
   ProcessResult result = ended(running);
@@ -280,8 +298,8 @@ TEST_F(WindowTest, CtrlF5SavesThePictureAsShownLikePrintScreen) {
   send_key(display(), window, "Print");
   const std::string first = folder.dir().file("window_probe-0000.png");
   const std::string second = folder.dir().file("window_probe-0001.png");
-  for (int tries = 0; tries < 100 && !std::filesystem::exists(second); ++tries)
-    std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(test_support::wait_for([&] { return std::filesystem::exists(second); }))
+      << "no second screenshot was written";
   send_key(display(), window, "b");
   ProcessResult result = ended(running);
   EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -300,15 +318,14 @@ TEST_F(WindowTest, PauseHoldsUntilTheNextKeyWhichIsDropped) {
   auto running = start(WINDOW_PROBE);
   unsigned long window = window_of(probe_title);
   ASSERT_NE(window, 0u);
+  // The window takes its events in order: no wait is needed between them. A
+  // key taken for the program would end it with that key.
   send_key(display(), window, "Pause");
-  std::this_thread::sleep_for(200ms);
   send_key(display(), window, "a");
-  std::this_thread::sleep_for(300ms);
-  EXPECT_TRUE(window_exists(display(), probe_title)) << "the key that ended the pause was taken";
   send_key(display(), window, "b");
   ProcessResult result = ended(running);
   EXPECT_EQ(result.exit_status, 0) << result.err;
-  EXPECT_EQ(result.out, "key 98\n");
+  EXPECT_EQ(result.out, "key 98\n") << "the key that ended the pause was taken";
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramLikeAKey) {
@@ -393,7 +410,6 @@ TEST(NoDisplay, EveryProgramSaysSoInOneLineAndEnds) {
       ProcessOptions options;
       options.env = c.env;
       options.env.push_back({"VELMORA_VIDEO", "window"});
-      options.timeout = 20s;
       ProcessResult result = test_support::run_process(path, options);
       EXPECT_FALSE(result.timed_out);
       EXPECT_EQ(result.exit_status, 1);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "velmora/test_support/process.h"
+#include "velmora/test_support/wait.h"
 
 extern char** environ;
 
@@ -33,7 +34,6 @@ std::optional<std::string> run_xdotool(const std::string& display, std::vector<s
   test_support::ProcessOptions options;
   options.args = std::move(args);
   options.env = {{"DISPLAY", display}};
-  options.timeout = 10s;
   test_support::ProcessResult result = test_support::run_process(tool, options);
   if (result.exit_status != 0) return std::nullopt;
   return result.out;
@@ -107,10 +107,13 @@ XServer::XServer(int width, int height) {
   std::string number;
   pollfd ready{fds[0], POLLIN, 0};
   char c = 0;
-  while (poll(&ready, 1, 20000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  const auto guard_ms = std::chrono::duration_cast<std::chrono::milliseconds>(test_support::hang_guard);
+  while (poll(&ready, 1, static_cast<int>(guard_ms.count())) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+    number += c;
   close(fds[0]);
   if (number.empty()) {
-    failure_ = "Xvfb did not start within 20 s";
+    failure_ = "Xvfb never said its display number (waited " + std::to_string(test_support::hang_guard.count()) +
+               " s)";
     return;
   }
   display_ = ":" + number;
@@ -135,14 +138,15 @@ std::string find_tool(const std::string& name) {
 
 std::optional<unsigned long> find_window(const std::string& display, const std::string& title,
                                          std::chrono::milliseconds timeout) {
-  const auto give_up = std::chrono::steady_clock::now() + timeout;
-  do {
-    if (auto out = run_xdotool(display, {"search", "--onlyvisible", "--name", "^" + title + "$"});
-        out && !out->empty())
-      return std::stoul(*out);
-    std::this_thread::sleep_for(50ms);
-  } while (std::chrono::steady_clock::now() < give_up);
-  return std::nullopt;
+  std::optional<unsigned long> window;
+  test_support::wait_for(
+      [&] {
+        auto out = run_xdotool(display, {"search", "--onlyvisible", "--name", "^" + title + "$"});
+        if (out && !out->empty()) window = std::stoul(*out);
+        return window.has_value();
+      },
+      timeout);
+  return window;
 }
 
 bool window_exists(const std::string& display, const std::string& title) {

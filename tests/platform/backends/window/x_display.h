@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "velmora/test_support/png_image.h"
+#include "velmora/test_support/wait.h"
 
 namespace velmora::window_test {
 
@@ -38,9 +39,10 @@ std::string find_tool(const std::string& name);
 // xdotool with these arguments; its output, or nullopt when it failed.
 std::optional<std::string> run_xdotool(const std::string& display, std::vector<std::string> args);
 
-// The first shown window whose title is exactly title, waiting up to timeout.
+// The first shown window whose title is exactly title, waiting for it up to
+// timeout (a guard against a hang).
 std::optional<unsigned long> find_window(const std::string& display, const std::string& title,
-                                         std::chrono::milliseconds timeout);
+                                         std::chrono::milliseconds timeout = test_support::hang_guard);
 // True while a window with that title exists.
 bool window_exists(const std::string& display, const std::string& title);
 

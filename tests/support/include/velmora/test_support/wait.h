@@ -1,0 +1,18 @@
+// Waiting for an event a test needs: a window mapped, a file written, a
+// window gone. The limit is only a guard against a hang, never a measure.
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace velmora::test_support {
+
+// Generous for anything a test waits for on a loaded two-core machine:
+// starting a program in a window under AddressSanitizer takes seconds.
+inline constexpr std::chrono::seconds hang_guard{120};
+
+// Asks `happened` every few milliseconds until it is true (then true) or the
+// guard is over (then false: the caller says which event never came).
+bool wait_for(const std::function<bool()>& happened, std::chrono::milliseconds guard = hang_guard);
+
+}  // namespace velmora::test_support
