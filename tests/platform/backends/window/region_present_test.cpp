@@ -98,7 +98,7 @@ TEST(RegionPresent, TheWindowShowsWhatAWholePresentWouldThroughResizeAndFullScre
     auto window = find_window(server.display(), std::string(program) + " - Velmora");
     ASSERT_TRUE(window);
     const std::string id = std::to_string(*window);
-    // Each stage runs a second of frames, then holds still to be compared.
+    // Each stage runs thirty frames, then holds still to be compared.
     const struct {
       const char* what;
       std::vector<std::string> xdotool;  // before the stage
@@ -109,12 +109,14 @@ TEST(RegionPresent, TheWindowShowsWhatAWholePresentWouldThroughResizeAndFullScre
         {"full screen", {}, "alt+Return"},
         {"back from full screen", {}, "alt+Return"},
     };
-    std::this_thread::sleep_for(3s);  // past the title
+    // Past the title: the first frames of the animation are recorded.
+    ASSERT_TRUE(test_support::wait_for([&] { return std::filesystem::exists(frame_file(dir, 2)); }));
     for (const auto& stage : stages) {
       SCOPED_TRACE(stage.what);
       if (!stage.xdotool.empty()) run_xdotool(server.display(), stage.xdotool);
       if (stage.key) send_key(server.display(), *window, stage.key);
-      std::this_thread::sleep_for(1s);
+      const int before = newest_frame(dir);
+      ASSERT_TRUE(test_support::wait_for([&] { return newest_frame(dir) >= before + 30; }));
       send_key(server.display(), *window, "Pause");
       auto shown = still_picture(server.display(), *window);
       ASSERT_TRUE(shown) << "the window never stood still";
