@@ -52,9 +52,14 @@ bool SurfacePresenter::show(const Frame& frame, Size shape) {
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
   // After a change the bars are new too; otherwise only what was scaled.
-  if (fresh) return SDL_UpdateWindowSurface(window_) == 0;
-  if (rects_.empty()) return true;
-  return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;
+  bool sent = true;
+  if (fresh)
+    sent = SDL_UpdateWindowSurface(window_) == 0;
+  else if (!rects_.empty())
+    sent = SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;
+  // What did not reach the screen is sent with the next frame, all of it.
+  if (!sent) updater_.invalidate();
+  return sent;
 }
 
 }  // namespace velmora::backends::window
