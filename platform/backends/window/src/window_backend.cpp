@@ -231,12 +231,12 @@ void WindowBackend::wait_until(double t, KeySink& keys) {
       // The bulk asleep in SDL, woken by any event...
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000))) handle(event, keys);
-    } else if (left > 0.0002) {
-      // ...then short sleeps, and the last tenth of a millisecond spent yielding.
-      std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0001));
-    } else {
-      std::this_thread::yield();
+      continue;
     }
+    // ...then the last millisecond or two on the clock alone: events wait
+    // for the next turn, rather than asking the X server on every yield.
+    if (left > 0.0002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0001));
+    while (now() < wake) std::this_thread::yield();
   }
 }
 
