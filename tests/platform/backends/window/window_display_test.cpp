@@ -410,6 +410,10 @@ TEST(NoDisplay, EveryProgramSaysSoInOneLineAndEnds) {
       ProcessOptions options;
       options.env = c.env;
       options.env.push_back({"VELMORA_VIDEO", "window"});
+#if defined(__SANITIZE_ADDRESS__)
+      // libdbus (SDL's) keeps memory to the end.
+      options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
+#endif
       ProcessResult result = test_support::run_process(path, options);
       EXPECT_FALSE(result.timed_out);
       EXPECT_EQ(result.exit_status, 1);
