@@ -20,7 +20,9 @@ void PresentLog::open(const std::string& path) {
   if (file_ && path == path_) return;
   close();
   path_ = path;
-  file_ = std::fopen(path.c_str(), "w");
+  // A run that opens graphics again goes on in the same file.
+  file_ = std::fopen(path.c_str(), started_ ? "a" : "w");
+  started_ = true;
   if (!file_)
     std::fprintf(stderr, "velmora: VELMORA_PRESENT_TIMES: cannot write '%s': %s\n", path.c_str(),
                  std::strerror(errno));

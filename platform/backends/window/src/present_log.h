@@ -15,8 +15,8 @@ class PresentLog {
   PresentLog& operator=(const PresentLog&) = delete;
   ~PresentLog() { close(); }
 
-  // Starts the file afresh; a file that cannot be written is said once on
-  // stderr and the run goes on.
+  // Starts the file afresh (the first time in a run); a file that cannot be
+  // written is said on stderr and the run goes on.
   void open(const std::string& path);
   // A frame is on the screen now.
   void shown();
@@ -25,6 +25,7 @@ class PresentLog {
  private:
   std::FILE* file_ = nullptr;
   std::string path_;
+  bool started_ = false;
 };
 
 }  // namespace velmora::backends::window

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -311,6 +312,45 @@ TEST_F(WindowTest, CtrlF5SavesThePictureAsShownLikePrintScreen) {
     EXPECT_EQ(saved->width, shown.width);
     EXPECT_EQ(saved->height, shown.height);
     EXPECT_TRUE(saved->pixels == shown.pixels) << "the screenshot is not the picture shown";
+  }
+}
+
+// VELMORA_PRESENT_TIMES: a line for every frame the window shows, the clock
+// and the CPU time rising; a file that cannot be written is said, and the
+// run goes on.
+TEST_F(WindowTest, PresentTimesGiveALineForEveryFrameShown) {
+  TempDir dir;
+  const struct {
+    std::string path;
+    std::string err;
+  } cases[] = {
+      {dir.file("presents.txt"), ""},
+      {dir.file("no/such/folder.txt"),
+       "velmora: VELMORA_PRESENT_TIMES: cannot write '" + dir.file("no/such/folder.txt") +
+           "': No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto running = start(WINDOW_PROBE, {{"VELMORA_PRESENT_TIMES", c.path}});
+    unsigned long window = window_of(probe_title);
+    ASSERT_NE(window, 0u);
+    settled_picture(window);
+    send_key(display(), window, "a");
+    ProcessResult result = ended(running);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, c.err);
+    expect_gone(probe_title);
+    if (!c.err.empty()) continue;
+    std::ifstream in(c.path);
+    double at = 0, cpu = 0, last_at = -1, last_cpu = -1;
+    int lines = 0;
+    while (in >> at >> cpu) {
+      EXPECT_GT(at, last_at);
+      EXPECT_GE(cpu, last_cpu);
+      last_at = at, last_cpu = cpu, ++lines;
+    }
+    EXPECT_TRUE(in.eof()) << "a line that is not two numbers";
+    EXPECT_GE(lines, 1);
   }
 }
 
