@@ -96,7 +96,12 @@ void SharpBilinear::scale_row(int row, const std::uint8_t* pixels, const std::ui
   for (int x = x0; x < x1; ++x) line[x] = colors[source[first[x]]];
   auto b = std::lower_bound(blends_.begin(), blends_.end(), x0,
                             [](const Blend& blend, int x) { return blend.x < x; });
-  for (; b != blends_.end() && b->x < x1; ++b) line[b->x] = blend(line[b->x], colors[source[b->second]], b->weight);
+  // A colour blended with itself is that colour: inside areas of one colour
+  // (most of a picture) a column costs a compare.
+  for (; b != blends_.end() && b->x < x1; ++b) {
+    const std::uint8_t second = source[b->second];
+    if (second != source[first[b->x]]) line[b->x] = blend(line[b->x], colors[second], b->weight);
+  }
 }
 
 const std::uint32_t* SharpBilinear::scaled_row(int row, int keep, std::uint32_t* into,
