@@ -140,5 +140,53 @@ TEST(RegionPresent, TheWindowShowsWhatAWholePresentWouldThroughResizeAndFullScre
   }
 }
 
+// Whatever way frames reach the window (our scaler on its framebuffer, or
+// an SDL renderer with its texture), a frame brought up to date from the
+// one before looks exactly as the same frame sent whole: held with Pause,
+// the window is captured, then full screen on and off sends it whole again.
+TEST(RegionPresent, AHeldFrameLooksTheSameSentWholeAgain) {
+  if (find_tool("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed (apt-get install xdotool)";
+  const std::string path = test_support::program_path("rockfield");
+  if (access(path.c_str(), X_OK) != 0) GTEST_SKIP() << "rockfield is not built";
+  for (const char* renderer : {"", "software"}) {
+    SCOPED_TRACE(*renderer ? "SDL_RENDER_DRIVER=software" : "framebuffer");
+    XServer server(1280, 1024);
+    ASSERT_EQ(server.failure(), "");
+    test_support::TempDir dir;
+    test_support::ProcessOptions options;
+    options.env = {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"VELMORA_VIDEO", "window"},
+                   {"SDL_FRAMEBUFFER_ACCELERATION", "0"}, {"VELMORA_RECORD", dir.file("%04d.png")}};
+    if (*renderer) options.env.push_back({"SDL_RENDER_DRIVER", renderer});
+#if defined(__SANITIZE_ADDRESS__)
+    options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
+#endif
+    auto running = std::async(std::launch::async, [&] { return test_support::run_process(path, options); });
+    auto window = find_window(server.display(), "rockfield - Velmora");
+    ASSERT_TRUE(window);
+    // Well into the animation: many frames brought up to date by now.
+    ASSERT_TRUE(test_support::wait_for([&] { return std::filesystem::exists(frame_file(dir, 60)); }));
+    send_key(server.display(), *window, "Pause");
+    auto updated = still_picture(server.display(), *window);
+    ASSERT_TRUE(updated);
+    send_key(server.display(), *window, "alt+Return");
+    ASSERT_TRUE(test_support::wait_for([&] {
+      auto size = window_size(server.display(), *window);
+      return size && size->width == 1280 && size->height == 1024;
+    }));
+    send_key(server.display(), *window, "alt+Return");
+    std::optional<RgbImage> whole;
+    ASSERT_TRUE(test_support::wait_for([&] {
+      whole = still_picture(server.display(), *window);
+      return whole && whole->width == updated->width && whole->height == updated->height;
+    }));
+    EXPECT_TRUE(whole->pixels == updated->pixels) << "the frame sent whole looks different";
+    send_key(server.display(), *window, "x");
+    send_key(server.display(), *window, "space");
+    ASSERT_EQ(running.wait_for(test_support::hang_guard + 30s), std::future_status::ready);
+    auto result = running.get();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+  }
+}
+
 }  // namespace
 }  // namespace velmora::window_test
