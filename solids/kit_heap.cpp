@@ -1,4 +1,4 @@
-#include "solids/kit_heap.h"
+#include <solids/kit_heap.h>
 
 namespace velmora::solids {
 namespace {

@@ -10,9 +10,9 @@
 #include <velmora/graphics.h>
 #include <velmora/testing.h>
 
-#include "asterlib.h"
-#include "displays.h"
-#include "sprite.h"
+#include <sprites/asterlib.h>
+#include <displays/displays.h>
+#include <sprites/sprite.h>
 #include "velmora/bench/pixel_stores.h"
 
 namespace {
@@ -71,7 +71,7 @@ void rock_outlines_measure(benchmark::State& state) {
     rocks.pass();
     benchmark::ClobberMemory();
   }
-  state.counters["goal"] = 2.5;
+  state.counters["goal"] = 3.0;
   state.SetItemsProcessed(state.iterations() * static_cast<long>(pixels));
 }
 

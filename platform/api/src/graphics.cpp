@@ -1,6 +1,7 @@
 // The classic graphics operations: checks of the classic API's rules, then
 // the canvas of the open mode does the drawing.
 #include "velmora/graphics.h"
+#include "velmora/page_writer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -129,11 +130,7 @@ void poly(Polygon kind, int n, const Coordinate* xy) {
     // Coordinates are 16-bit: wider values wrap as they always did.
     s.points[i] = {static_cast<std::int16_t>(xy[2 * i]), static_cast<std::int16_t>(xy[2 * i + 1])};
   }
-  if (s.poly_recording == PolyRecording::on) {
-    std::vector<std::int16_t> flat;
-    for (const auto& p : s.points) flat.insert(flat.end(), {p.x, p.y});
-    s.poly_calls.push_back({filled, std::move(flat)});
-  }
+  if (s.poly_observer) [[unlikely]] s.poly_observer(filled, s.points);
   if (filled) canvas.fill_poly(s.points);
   else canvas.draw_poly(s.points);
 }
@@ -276,4 +273,9 @@ int textwidth(const char* text) {
 int textheight(const char* /*text*/) {
   canvas_for("textheight");
   return velmora::core::Canvas::text_height();
+}
+
+velmora::core::PageWriter velmora::page_writer() {
+  velmora::core::Canvas* canvas = velmora::platform::detail::open_canvas;
+  return canvas != nullptr ? canvas->writer() : velmora::core::PageWriter{};
 }
