@@ -148,6 +148,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& environmen
   settings.frames = reader.number("VELMORA_FRAMES", -1L, 0L, std::numeric_limits<long>::max(),
                                   "a whole number of frames to show, 0 or more");
   settings.record = reader.text("VELMORA_RECORD");
+  settings.present_times = reader.text("VELMORA_PRESENT_TIMES");
   if (reader.text("VELMORA_SEED")) {
     settings.seed = reader.number("VELMORA_SEED", 0LL, 0LL, std::numeric_limits<long long>::max(),
                                   "a whole number of seconds, 0 or more");

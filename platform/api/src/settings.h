@@ -18,6 +18,7 @@ struct Settings {
   int fps = 60;              // 0: never wait
   long frames = -1;          // -1: no limit
   std::optional<std::string> record;  // unset: no recording
+  std::optional<std::string> present_times;  // the window's log of the frames it shows
   std::optional<long long> seed;
   int scale = 0;             // 0: the largest that fits
   bool fullscreen = false;
