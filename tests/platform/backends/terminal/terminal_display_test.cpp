@@ -375,7 +375,7 @@ TEST(TerminalDefault, WithStandardOutputInAFileItDoesNotShowInTheTerminal) {
   session.begin();
   EXPECT_EQ(session.exit_status(), 1);
   const std::string said = session.text() + read_file(out);
-  EXPECT_NE(said.find("No display could be opened"), std::string::npos) << said;
+  EXPECT_NE(said.find("velmora: no window could be opened"), std::string::npos) << said;
   EXPECT_EQ(said.find("shown in the terminal"), std::string::npos) << said;
   EXPECT_EQ(session.settings_after(), session.settings_before());
 }
@@ -391,7 +391,7 @@ TEST(TerminalDefault, AWindowAskedForIsNotReplaced) {
   session.begin();
   EXPECT_EQ(session.exit_status(), 1);
   const std::string said = session.text();
-  EXPECT_NE(said.find("No display could be opened"), std::string::npos) << said;
+  EXPECT_NE(said.find("velmora: no window could be opened"), std::string::npos) << said;
   EXPECT_EQ(said.find("shown in the terminal"), std::string::npos) << said;
   EXPECT_EQ(session.settings_after(), session.settings_before());
 }
@@ -402,7 +402,7 @@ TEST(TerminalDefault, WithoutATerminalTheNoDisplayMessageAndStatusOne) {
   options.timeout = 60s;
   const auto result = test_support::run_process(test_support::program_path("globe"), options);
   EXPECT_EQ(result.exit_status, 1);
-  EXPECT_NE((result.out + result.err).find("No display could be opened"), std::string::npos)
+  EXPECT_NE((result.out + result.err).find("velmora: no window could be opened"), std::string::npos)
       << result.out << result.err;
   EXPECT_EQ(result.err.find("shown in the terminal"), std::string::npos);
 }
