@@ -2,6 +2,10 @@
 
 #include <csignal>
 
+#ifdef VELMORA_HAVE_TERMINAL
+#include "velmora/backends/terminal.h"
+#endif
+
 namespace velmora::platform {
 namespace {
 
@@ -18,6 +22,9 @@ extern "C" void on_signal(int number) {
   signals_received = signals_received + 1;  // all of them are blocked in here
   if (signals_received < 2) return;
   if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
+#ifdef VELMORA_HAVE_TERMINAL
+  backends::give_back_terminal_now();
+#endif
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
