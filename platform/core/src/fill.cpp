@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -65,8 +66,15 @@ Int floor_div(Int numerator, Int denominator) {  // denominator > 0
 // with the ceilings sorted, each pair of them spans the columns from the
 // first up to just before the second.
 
-// The edge from a to b (a.y != b.y), its ceiling set on row y.
-FillEdge make_edge(Point16 a, Point16 b, int y) {
+// Steeper than 45 degrees, the line walker visits one pixel a row: the
+// column nearest the edge, which is next to or inside the row's span.
+bool outline_in_spans(Point16 a, Point16 b) {
+  return std::abs(b.x - a.x) < std::abs(b.y - a.y);
+}
+
+// The edge from a to b (a.y != b.y), its ceiling set on row y; with its
+// outline's pixels too when `with_outline` and the edge is steep.
+FillEdge make_edge(Point16 a, Point16 b, int y, bool with_outline) {
   const Point16 top = a.y < b.y ? a : b;
   const Point16 bottom = a.y < b.y ? b : a;
   FillEdge edge{};
@@ -86,6 +94,11 @@ FillEdge make_edge(Point16 a, Point16 b, int y) {
     edge.x = top.x + static_cast<int>(whole);
     edge.rest = static_cast<int>(numerator - whole * edge.height);
   }
+  // The line walker's pixel is the column nearest the crossing x - (height
+  // - 1 - rest) / height, ties going towards the top end.
+  const bool dot = with_outline && outline_in_spans(a, b);
+  edge.dot_limit = !dot ? std::numeric_limits<int>::min() : dx > 0 ? edge.height - 1 : edge.height - 2;
+  edge.dot_width = dot ? 1 : 0;
   return edge;
 }
 
@@ -96,6 +109,33 @@ void step(FillEdge& edge) {
   const int carry = rest >= edge.height ? 1 : 0;
   edge.x += edge.step + carry;
   edge.rest = rest - (edge.height & -carry);
+}
+
+// The columns first <= x < end that an edge bounds a span by on the current
+// row: the crossing's column alone, or with the outline's pixel, which is
+// that column or the one before it. With or without the pixel, the span
+// between two edges then runs from the first's start to the other's end.
+struct Bound {
+  int start, end;
+};
+
+[[gnu::always_inline]] inline Bound bound(const FillEdge& edge) {
+  const int start = edge.x - (2 * edge.rest < edge.dot_limit ? 1 : 0);
+  return {start, start + edge.dot_width};
+}
+
+// Columns first..last of a row between two crossings, widened by the
+// edges' outline pixels that go with it, then clipped to the row.
+struct Columns {
+  int first, last;
+};
+
+[[gnu::always_inline]] inline Columns span_of(const FillEdge& a, const FillEdge& b,
+                                              int last_column) {
+  const Bound from_a = bound(a), from_b = bound(b);
+  const int first = std::min(from_a.start, from_b.start);
+  const int last = std::max(from_a.end, from_b.end) - 1;
+  return {std::max(first, 0), std::min(last, last_column)};
 }
 
 // Insertion sort: polygons have few edges, and the crossings move little
@@ -128,9 +168,8 @@ void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_i
   FillEdge a = shared_a, b = shared_b;
   const int last_column = surface.width - 1;
   for (; y <= last; ++y) {
-    const int first = std::max(std::min(a.x, b.x), 0);
-    const int end = std::min(std::max(a.x, b.x) - 1, last_column);
-    if (first <= end) fill_span<solid>(surface, y, first, end, ink);
+    const Columns span = span_of(a, b, last_column);
+    if (span.first <= span.last) fill_span<solid>(surface, y, span.first, span.last, ink);
     step(a);
     step(b);
   }
@@ -142,7 +181,7 @@ void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_i
 // each span in x as it is written.
 template <bool solid>
 void fill_interior(const Surface& surface, std::span<const Point16> points, const Ink& ink,
-                   FillScratch& scratch) {
+                   bool with_outline, FillScratch& scratch) {
   int y_min = std::numeric_limits<int>::max();
   int y_max = std::numeric_limits<int>::min();
   for (const Point16 p : points) {
@@ -159,7 +198,7 @@ void fill_interior(const Surface& surface, std::span<const Point16> points, cons
     const Point16 a = points[i];
     const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
     if (a.y == b.y || std::max(a.y, b.y) <= first_row) continue;  // on no row that is drawn
-    edges.push_back(make_edge(a, b, std::max<int>(std::min(a.y, b.y), first_row)));
+    edges.push_back(make_edge(a, b, std::max<int>(std::min(a.y, b.y), first_row), with_outline));
   }
   std::vector<FillEdge*>& waiting = scratch.waiting;
   waiting.clear();
@@ -189,9 +228,8 @@ void fill_interior(const Surface& surface, std::span<const Point16> points, cons
     for (; y <= band_last; ++y) {
       sort_by_x(active);
       for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
-        const int first = std::max(active[k]->x, 0);
-        const int last = std::min(active[k + 1]->x - 1, last_column);
-        if (first <= last) fill_span<solid>(surface, y, first, last, ink);
+        const Columns span = span_of(*active[k], *active[k + 1], last_column);
+        if (span.first <= span.last) fill_span<solid>(surface, y, span.first, span.last, ink);
       }
       for (FillEdge* edge : active) step(*edge);
     }
@@ -209,13 +247,22 @@ struct InkPlot {
 };
 
 // The closed outline, as line() draws it thin and solid, in the fill's ink:
-// fills that share an edge meet without a gap.
+// fills that share an edge meet without a gap. The interior's spans took the
+// steep edges' pixels above their bottom ends.
 template <class Plot>
 void fill_outline(const Surface& surface, std::span<const Point16> points, Plot plot) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point16 a = points[i];
     const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
-    walk_segment(surface, a.x, a.y, b.x, b.y, plot);
+    if (!outline_in_spans(a, b)) {
+      walk_segment(surface, a.x, a.y, b.x, b.y, plot);
+      continue;
+    }
+    const Point16 bottom = a.y < b.y ? b : a;
+    if (bottom.x >= 0 && bottom.x < surface.width && bottom.y >= 0 && bottom.y < surface.height) {
+      plot(surface.pixels[static_cast<std::ptrdiff_t>(bottom.y) * surface.width + bottom.x],
+           bottom.x, bottom.y);
+    }
   }
 }
 
@@ -288,10 +335,10 @@ void Canvas::fill_poly(std::span<const Point16> points) {
     }
     fill_solid_rectangle(surface, rectangle, ink.color, std::nullopt);
   } else if (ink.rows == nullptr) {
-    fill_interior<true>(surface, points, ink, fill_scratch_);
+    fill_interior<true>(surface, points, ink, !solid_thin_outline, fill_scratch_);
     if (!solid_thin_outline) fill_outline(surface, points, SolidPlot{ink.color});
   } else {
-    fill_interior<false>(surface, points, ink, fill_scratch_);
+    fill_interior<false>(surface, points, ink, !solid_thin_outline, fill_scratch_);
     if (!solid_thin_outline) fill_outline(surface, points, InkPlot{ink});
   }
   if (settings_.line_pattern == 0) return;  // sets no pixel

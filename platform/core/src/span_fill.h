@@ -8,17 +8,26 @@
 
 namespace velmora::core {
 
-// Short runs are most of what polygons write: below 16 bytes two
-// overlapping stores beat a call to memset; above, memset's own wide stores
-// win.
+// Short runs are most of what polygons write: up to 64 bytes a few
+// overlapping stores beat a call to memset, which also makes the caller
+// save and restore what it keeps in registers; above, memset's own wide
+// stores win.
 [[gnu::always_inline]] inline void fill_bytes(std::uint8_t* destination, std::size_t count,
                                               std::uint8_t value) {
-  if (count >= 16) {
+  if (count > 64) {
     std::memset(destination, value, count);
     return;
   }
   const std::uint64_t eight = 0x0101010101010101ull * value;
-  if (count >= 8) {
+  if (count >= 16) {
+    const std::uint64_t sixteen[2] = {eight, eight};
+    std::memcpy(destination, sixteen, 16);
+    std::memcpy(destination + count - 16, sixteen, 16);
+    if (count > 32) {
+      std::memcpy(destination + 16, sixteen, 16);
+      std::memcpy(destination + count - 32, sixteen, 16);
+    }
+  } else if (count >= 8) {
     std::memcpy(destination, &eight, 8);
     std::memcpy(destination + count - 8, &eight, 8);
   } else if (count >= 4) {

@@ -57,6 +57,10 @@ struct FillEdge {
   // x + rest / height, with 0 <= rest < height, stepped a row at a time.
   int x, rest;
   int step, step_rest, height;
+  // When the outline is one pixel a row (steeper than 45 degrees), that
+  // pixel goes out with the row's span (dot_width 1): it is x - 1 while
+  // 2 rest < dot_limit, else x.
+  int dot_limit, dot_width;
 };
 
 // Scratch for fill_poly, kept to avoid allocating on every call.
