@@ -69,18 +69,43 @@ void SharpBilinear::resize(Size source, Size target) {
   source_ = source;
   target_ = target;
   first_columns_.clear();
-  blends_.clear();
+  second_columns_.clear();
+  column_weights_.clear();
   std::vector<Tap> columns = sharp_taps(source.width, target.width);
-  for (int x = 0; x < static_cast<int>(columns.size()); ++x) {
-    first_columns_.push_back(columns[x].first);
-    if (columns[x].weight != 0)
-      blends_.push_back({x, columns[x].second, static_cast<std::uint32_t>(columns[x].weight)});
+  for (const Tap& column : columns) {
+    first_columns_.push_back(column.first);
+    second_columns_.push_back(column.second);
+    column_weights_.push_back(static_cast<std::uint32_t>(column.weight));
+  }
+  // Second taps only rise, so each source column's end is found once.
+  solid_end_.assign(static_cast<std::size_t>(std::max(0, source.width)), 0);
+  int x = 0;
+  for (int s = 0; s < source.width; ++s) {
+    while (x < target.width && second_columns_[x] <= s) ++x;
+    solid_end_[s] = x;
   }
   rows_ = sharp_taps(source.height, target.height);
   column_reach_ = reach_of(columns, source.width);
   row_reach_ = reach_of(rows_, source.height);
   for (Line& line : lines_) line.own.assign(std::max(0, target.width), 0);
 }
+
+namespace {
+
+// One past the last of source[from, limit) equal to source[from].
+int run_end(const std::uint8_t* source, int from, int limit) {
+  const std::uint8_t value = source[from];
+  const std::uint64_t eight = 0x0101010101010101u * value;
+  int end = from + 1;
+  for (std::uint64_t word; end + 8 <= limit; end += 8) {
+    std::memcpy(&word, source + end, 8);
+    if (word != eight) break;
+  }
+  while (end < limit && source[end] == value) ++end;
+  return end;
+}
+
+}  // namespace
 
 void SharpBilinear::scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors_in,
                               std::uint32_t* line_out, int x0, int x1) const {
@@ -92,15 +117,21 @@ void SharpBilinear::scale_row(int row, const std::uint8_t* pixels, const std::ui
     for (int x = x0; x < x1; ++x) line[x] = colors[source[x]];
     return;
   }
-  const int* __restrict first = first_columns_.data();
-  for (int x = x0; x < x1; ++x) line[x] = colors[source[first[x]]];
-  auto b = std::lower_bound(blends_.begin(), blends_.end(), x0,
-                            [](const Blend& blend, int x) { return blend.x < x; });
-  // A colour blended with itself is that colour: inside areas of one colour
-  // (most of a picture) a column costs a compare.
-  for (; b != blends_.end() && b->x < x1; ++b) {
-    const std::uint8_t second = source[b->second];
-    if (second != source[first[b->x]]) line[b->x] = blend(line[b->x], colors[second], b->weight);
+  // Along a run of one colour number every column whose taps both lie in
+  // the run is that colour (a colour blended with itself is that colour);
+  // only a column reading across the run's end blends, with the next run.
+  const int* first = first_columns_.data();
+  const int* second = second_columns_.data();
+  const int limit = second[x1 - 1] + 1;
+  for (int x = x0; x < x1;) {
+    const int end = run_end(source, first[x], limit);
+    const std::uint32_t color = colors[source[first[x]]];
+    const int solid = std::min(x1, solid_end_[end - 1]);
+    if (solid > x) std::fill(line + x, line + solid, color), x = solid;
+    if (x < x1 && first[x] < end) {
+      line[x] = blend(color, colors[source[second[x]]], column_weights_[x]);
+      ++x;
+    }
   }
 }
 

@@ -72,17 +72,14 @@ class SharpBilinear {
   const std::uint32_t* scaled_row(int row, int keep, std::uint32_t* into,
                                   const std::uint8_t* pixels, const std::uint32_t* colors, int x0, int x1);
 
-  // A column that mixes in a second source pixel.
-  struct Blend {
-    int x;
-    int second;
-    std::uint32_t weight;
-  };
-
   Size source_{0, 0};
   Size target_{0, 0};
-  std::vector<int> first_columns_;  // every column's first source pixel
-  std::vector<Blend> blends_;       // the few columns that blend
+  // Every column's taps, and for each source column s the first target
+  // column that reads a source column past s.
+  std::vector<int> first_columns_;
+  std::vector<int> second_columns_;
+  std::vector<std::uint32_t> column_weights_;
+  std::vector<int> solid_end_;
   std::vector<Tap> rows_;
   // For each source column and row, the target ones that read it.
   std::vector<Span> column_reach_;
