@@ -25,6 +25,20 @@ Rect bounding(const std::vector<Rect>& rects) {
   return {left, top, right - left, bottom - top};
 }
 
+// Whether a strip's bytes are the same, a full strip in four words rather
+// than through a call.
+bool same_strip(const std::uint8_t* a, const std::uint8_t* b, int length) {
+  if (length != strip_width) return std::memcmp(a, b, static_cast<std::size_t>(length)) == 0;
+  std::uint64_t differ = 0;
+  for (int i = 0; i < strip_width; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    differ |= x ^ y;
+  }
+  return differ == 0;
+}
+
 // The run of changed rows a strip is in.
 struct Run {
   int top = -1;
@@ -51,7 +65,7 @@ std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* 
     for (int strip = 0; strip < strips; ++strip) {
       int left = strip * strip_width;
       int right = std::min(size.width, left + strip_width);
-      if (std::memcmp(a + left, b + left, static_cast<std::size_t>(right - left)) == 0) continue;
+      if (same_strip(a + left, b + left, right - left)) continue;
       while (a[left] == b[left]) ++left;
       while (a[right - 1] == b[right - 1]) --right;
       Run& run = runs[static_cast<std::size_t>(strip)];
