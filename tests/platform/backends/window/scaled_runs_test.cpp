@@ -1,0 +1,71 @@
+// Rows scaled across by runs of one colour number: long runs, runs of one
+// pixel, runs that end where a column blends and where none does, and parts
+// that begin or end inside a run.
+#include "sharp_bilinear.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora::backends::window {
+namespace {
+
+std::uint32_t grey(std::uint32_t level) { return level << 16 | level << 8 | level; }
+
+// One row of '.' and '#' (grey 0 and 200) scaled to width, only the target
+// columns [from, to) written; '?' is a column left alone, 'o' the even mix.
+std::string scaled_row(const std::string& row, int width, int from, int to) {
+  std::vector<std::uint8_t> pixels;
+  for (char c : row) pixels.push_back(c == '#' ? 1 : 0);
+  std::uint32_t colors[256] = {grey(0), grey(200)};
+  SharpBilinear scaler;
+  scaler.resize({static_cast<int>(row.size()), 1}, {width, 1});
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width), 0xDEADBEEF);
+  scaler.scale_part(pixels.data(), colors, out.data(), width, {from, 0, to - from, 1});
+  std::string text;
+  for (std::uint32_t pixel : out)
+    text += pixel == grey(0) ? '.' : pixel == grey(200) ? '#' : pixel == grey(100) ? 'o' : '?';
+  return text;
+}
+
+// Two and a half times across (a prescale by 3, then 6 to 5): each pair of
+// source pixels p q becomes "p p mix q q".
+TEST(ScaledRuns, EveryRunEndsAsInAPixelByPixelScale) {
+  struct Case {
+    const char* row;
+    const char* expected;
+  } cases[] = {
+      {"................", "........................................"},  // one run past a word
+      {"################", "########################################"},
+      {"...#", ".......o##"},                                                // ends at a blend
+      {".#.#", "..o##..o##"},                                                // runs of one pixel
+      {"..##", ".....#####"},                                                // ends where none blends
+      {"#...........#...", "##o...........................##o......."},
+      {"........#.......", "....................##o................."},  // ends on a word's edge
+      {".........#......", "......................o##..............."},
+  };
+  for (const Case& c : cases) {
+    const int width = static_cast<int>(std::string(c.row).size()) * 5 / 2;
+    EXPECT_EQ(scaled_row(c.row, width, 0, width), c.expected) << c.row;
+  }
+}
+
+TEST(ScaledRuns, APartInsideRunsWritesOnlyItsColumns) {
+  const std::string row = "........#.......";
+  struct Case {
+    int from;
+    int to;
+    const char* expected;
+  } cases[] = {
+      {13, 27, "?????????????.......##o....?????????????"},
+      {22, 23, "??????????????????????o?????????????????"},
+      {21, 22, "?????????????????????#??????????????????"},
+      {0, 1, ".???????????????????????????????????????"},
+      {39, 40, "???????????????????????????????????????."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scaled_row(row, 40, c.from, c.to), c.expected) << c.from;
+}
+
+}  // namespace
+}  // namespace velmora::backends::window
