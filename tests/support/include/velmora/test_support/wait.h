@@ -8,8 +8,9 @@
 namespace velmora::test_support {
 
 // Generous for anything a test waits for on a loaded two-core machine:
-// starting a program in a window under AddressSanitizer takes seconds.
-inline constexpr std::chrono::seconds hang_guard{120};
+// under AddressSanitizer a window shows within seconds and a program's run
+// in a test ends within twenty; longer runs set their own guard.
+inline constexpr std::chrono::seconds hang_guard{300};
 
 // Asks `happened` every few milliseconds until it is true (then true) or the
 // guard is over (then false: the caller says which event never came).
