@@ -1,4 +1,4 @@
-#include "list.h"
+#include <basics/list.h>
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "startup.h"
+#include <common/startup.h>
 #include "velmora/graphics.h"
 
 std::int16_t GraphDriver = 0;

@@ -1,7 +1,7 @@
 #include <array>
 #include <cstdio>
 
-#include "startup.h"
+#include <common/startup.h>
 #include "velmora/graphics.h"
 
 namespace {

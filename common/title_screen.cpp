@@ -1,4 +1,4 @@
-#include "startup.h"
+#include <common/startup.h>
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
 

@@ -1,7 +1,7 @@
 #include "globe_program.h"
 
 #include "dot.h"
-#include "startup.h"
+#include <common/startup.h>
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
 

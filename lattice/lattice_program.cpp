@@ -1,7 +1,7 @@
-#include "lattice/lattice_program.h"
+#include <lattice/lattice_program.h>
 
-#include "startup.h"
-#include "lattice/scene.h"
+#include <common/startup.h>
+#include <lattice/scene.h>
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
 

@@ -1,3 +1,3 @@
-#include "lattice/lattice_program.h"
+#include <lattice/lattice_program.h>
 
 int main() { return LatticeMain(); }

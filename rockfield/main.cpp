@@ -6,7 +6,7 @@
 #include <velmora/runtime.h>
 
 #include "rock_field.h"
-#include "startup.h"
+#include <common/startup.h>
 
 // Opens graphics on the whole screen before main runs, or ends the program
 // with status 1.

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "displays.h"
-#include "sprite.h"
-#include "visuals.h"
+#include <displays/displays.h>
+#include <sprites/sprite.h>
+#include <sprites/visuals.h>
 
 // The numeric order matters: a colliding pair is ordered by it.
 enum Rock_Size : std::int16_t { Size_Small = 0, Size_Medium = 1, Size_Big = 2 };

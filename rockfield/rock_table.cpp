@@ -3,7 +3,7 @@
 #include <velmora/graphics.h>
 #include <velmora/runtime.h>
 
-#include "asterlib.h"
+#include <sprites/asterlib.h>
 #include "rock_field.h"
 
 Rock_Entry rocks[rock_table_size];

@@ -1,4 +1,4 @@
-#include "solids/kit_heap.h"
+#include <solids/kit_heap.h>
 
 namespace velmora::solids {
 namespace {
@@ -17,7 +17,7 @@ HeapHooks default_heap_hooks() { return {allocate_from_free_store, release_to_fr
 
 HeapUse heap_in_use() { return in_use_; }
 
-void* take_block(std::size_t bytes, std::source_location where) {
+void* take_block(std::size_t bytes, velmora::source_location where) {
   void* block = hooks_.allocate(bytes);
   if (block == nullptr) velmora::RunError(velmora::HeapOverflow, where);
   ++in_use_.blocks;

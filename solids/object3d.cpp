@@ -1,6 +1,6 @@
-#include "solids/object3d.h"
+#include <solids/object3d.h>
 
-#include "solids/vector_operations.h"
+#include <solids/vector_operations.h>
 
 void Object3D::Compose(const Matrix4& M) { MultiplyMatrix(M, Matrix, Matrix); }
 

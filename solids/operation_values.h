@@ -3,8 +3,8 @@
 // first. Same arithmetic and checks as the forms in vector_operations.h.
 #pragma once
 
-#include "solids/matrix4.h"
-#include "solids/vector4.h"
+#include <solids/matrix4.h>
+#include <solids/vector4.h>
 
 namespace velmora::solids {
 

@@ -1,11 +1,11 @@
-#include "solids/polygon3d.h"
+#include <solids/polygon3d.h>
 
 #include <cstdint>
 #include <span>
 
 #include "operation_values.h"
 #include "real_checks.h"
-#include "solids/kit_heap.h"
+#include <solids/kit_heap.h>
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
 

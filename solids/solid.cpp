@@ -1,12 +1,12 @@
-#include "solids/solid.h"
+#include <solids/solid.h>
 
 #include <cstring>
 #include <typeinfo>
 
 #include "operation_values.h"
 #include "real_checks.h"
-#include "solids/kit_heap.h"
-#include "solids/polygon3d.h"
+#include <solids/kit_heap.h>
+#include <solids/polygon3d.h>
 #include "velmora/runtime.h"
 
 using velmora::solids::divided;

@@ -1,4 +1,4 @@
-#include "solids/vector_operations.h"
+#include <solids/vector_operations.h>
 
 #include "operation_values.h"
 #include "real_checks.h"

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "tiles.h"
+#include <tiles/tiles.h>
 
 using TileGroup = std::array<Tile, 4>;
 

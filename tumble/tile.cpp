@@ -1,8 +1,8 @@
-#include "tile.h"
+#include <tiles/tile.h>
 
 #include <cstdint>
 
-#include "tile_screen.h"
+#include <tiles/tile_screen.h>
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
 

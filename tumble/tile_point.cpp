@@ -1,4 +1,4 @@
-#include "tile_point.h"
+#include <tiles/tile_point.h>
 
 #include <cmath>
 

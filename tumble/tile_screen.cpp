@@ -1,6 +1,6 @@
-#include "tile_screen.h"
+#include <tiles/tile_screen.h>
 
-#include "startup.h"
+#include <common/startup.h>
 #include "velmora/graphics.h"
 
 std::int16_t CentreX = 0;

@@ -4,7 +4,7 @@
 
 #include "motion.h"
 #include "scene.h"
-#include "startup.h"
+#include <common/startup.h>
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "displays.h"
+#include <displays/displays.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <velmora/graphics.h>
 
-#include "displays.h"
+#include <displays/displays.h>
 #include "midpoint_walk.h"
 
 namespace {

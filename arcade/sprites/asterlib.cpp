@@ -4,7 +4,7 @@
 #include <new>
 #include <span>
 
-#include "asterlib.h"
+#include <sprites/asterlib.h>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "rocket.h"
+#include <sprites/rocket.h>
 
 namespace {
 

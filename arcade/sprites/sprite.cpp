@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "sprite.h"
+#include <sprites/sprite.h>
 
 namespace {
 

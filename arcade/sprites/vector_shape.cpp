@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "visuals.h"
+#include <sprites/visuals.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "visuals.h"
+#include <sprites/visuals.h>
 
 Visual::Visual(int color, int image_radius, const char* visual_name)
     : name(nullptr),

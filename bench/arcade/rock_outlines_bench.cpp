@@ -10,9 +10,9 @@
 #include <velmora/graphics.h>
 #include <velmora/testing.h>
 
-#include "asterlib.h"
-#include "displays.h"
-#include "sprite.h"
+#include <sprites/asterlib.h>
+#include <displays/displays.h>
+#include <sprites/sprite.h>
 #include "velmora/bench/pixel_stores.h"
 
 namespace {

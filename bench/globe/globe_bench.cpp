@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "startup.h"
+#include <common/startup.h>
 #include "dot.h"
 #include "globe_program.h"
 #include "velmora/graphics.h"

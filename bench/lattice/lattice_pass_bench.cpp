@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lattice/scene.h"
+#include <lattice/scene.h>
 #include "velmora/graphics.h"
 
 namespace {

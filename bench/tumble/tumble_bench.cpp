@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "startup.h"
+#include <common/startup.h>
 #include "motion.h"
 #include "scene.h"
 #include "tumble_program.h"

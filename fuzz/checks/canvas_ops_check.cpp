@@ -162,10 +162,10 @@ class OpsRun {
     core::DrawSettings& s = canvas().settings();
     const int value = read_color(in_);
     switch (in_.small_below(7)) {
-      case 0: s.line_style = value; break;
+      case 0: s.line_style = static_cast<core::LineStyle>(value); break;
       case 1: s.line_pattern = static_cast<std::uint16_t>(value); break;
       case 2: s.thickness = value; break;
-      case 3: s.fill_style = value; break;
+      case 3: s.fill_style = static_cast<core::FillStyle>(value); break;
       case 4: s.fill_color = value; break;
       case 5: s.text_horizontal = value; break;
       default: s.text_vertical = value; break;
@@ -255,8 +255,9 @@ class OpsRun {
 
   void expect_defaults(const char* what) {
     const auto& s = canvas().settings();
-    if (s.color != canvas().max_color() || s.fill_color != canvas().max_color() || s.line_style != 0 ||
-        s.line_pattern != 0xFFFF || s.thickness != 1 || s.fill_style != 1 || s.text_horizontal != 0 ||
+    if (s.color != canvas().max_color() || s.fill_color != canvas().max_color() ||
+        s.line_style != core::LineStyle::solid || s.line_pattern != 0xFFFF || s.thickness != 1 ||
+        s.fill_style != core::FillStyle::solid || s.text_horizontal != 0 ||
         s.text_vertical != 2) {
       fail(what, "settings are not the defaults");
     }

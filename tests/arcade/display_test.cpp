@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "captured_output.h"
-#include "displays.h"
+#include <displays/displays.h>
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <velmora/graphics.h>
 #include <velmora/testing.h>
 
-#include "displays.h"
+#include <displays/displays.h>
 #include "velmora/test_support/screen.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "displays.h"
-#include "visuals.h"
+#include <displays/displays.h>
+#include <sprites/visuals.h>
 
 struct Line {
   int x1, y1, x2, y2, color;

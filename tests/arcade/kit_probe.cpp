@@ -16,11 +16,11 @@
 
 #include <velmora/testing.h>
 
-#include "asterlib.h"
-#include "displays.h"
+#include <sprites/asterlib.h>
+#include <displays/displays.h>
 #include "kit_fixtures.h"
-#include "list.h"
-#include "rocket.h"
+#include <basics/list.h>
+#include <sprites/rocket.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <velmora/testing.h>
 
 #include "captured_output.h"
-#include "displays.h"
+#include <displays/displays.h>
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "captured_output.h"
 #include "kit_fixtures.h"
-#include "rocket.h"
+#include <sprites/rocket.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "asterlib.h"
+#include <sprites/asterlib.h>
 #include "captured_output.h"
 #include "kit_fixtures.h"
 

@@ -5,7 +5,7 @@
 
 #include "captured_output.h"
 #include "kit_fixtures.h"
-#include "sprite.h"
+#include <sprites/sprite.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "captured_output.h"
 #include "kit_fixtures.h"
-#include "visuals.h"
+#include <sprites/visuals.h>
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <velmora/graphics.h>
 #include <velmora/testing.h>
 
-#include "asterlib.h"
+#include <sprites/asterlib.h>
 #include "captured_output.h"
-#include "displays.h"
+#include <displays/displays.h>
 #include "velmora/test_support/screen.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "startup.h"
+#include <common/startup.h>
 #include "dot.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "startup.h"
+#include <common/startup.h>
 #include "dot.h"
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"

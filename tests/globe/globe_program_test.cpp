@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "startup.h"
+#include <common/startup.h>
 #include "dot.h"
 #include "globe_program.h"
 #include "velmora/graphics.h"

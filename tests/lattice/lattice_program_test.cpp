@@ -1,4 +1,4 @@
-#include "lattice/lattice_program.h"
+#include <lattice/lattice_program.h>
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "lattice/scene.h"
-#include "solids/kit_heap.h"
-#include "startup.h"
+#include <lattice/scene.h>
+#include <solids/kit_heap.h>
+#include <common/startup.h>
 
 int main(int argc, char** argv) {
   const long passes = argc > 1 ? std::atol(argv[1]) : 100000;

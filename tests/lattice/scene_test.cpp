@@ -1,4 +1,4 @@
-#include "lattice/scene.h"
+#include <lattice/scene.h>
 
 #include <gtest/gtest.h>
 

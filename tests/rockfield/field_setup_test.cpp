@@ -8,7 +8,7 @@
 
 #include "field_fixture.h"
 #include "rock_field.h"
-#include "startup.h"
+#include <common/startup.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "dot.h"
 #include "globe_program.h"
-#include "startup.h"
+#include <common/startup.h>
 #include "velmora/testing.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "startup.h"
-#include "tile_screen.h"
+#include <common/startup.h>
+#include <tiles/tile_screen.h>
 #include "tumble_program.h"
 #include "velmora/graphics.h"
 #include "velmora/testing.h"

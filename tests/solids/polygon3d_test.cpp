@@ -1,4 +1,4 @@
-#include "solids/polygon3d.h"
+#include <solids/polygon3d.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "solids/vector_operations.h"
+#include <solids/vector_operations.h>
 #include "test_heap.h"
 #include "velmora/graphics.h"
 #include "velmora/test_support/matrices.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "solids/kit_heap.h"
-#include "solids/solids.h"
+#include <solids/kit_heap.h>
+#include <solids/solids.h>
 #include "velmora/graphics.h"
 #include "velmora/test_support/screen.h"
 

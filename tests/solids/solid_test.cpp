@@ -1,12 +1,12 @@
-#include "solids/solid.h"
+#include <solids/solid.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "solids/polygon3d.h"
-#include "solids/vector_operations.h"
+#include <solids/polygon3d.h>
+#include <solids/vector_operations.h>
 #include "test_heap.h"
 #include "velmora/graphics.h"
 #include "velmora/test_support/matrices.h"

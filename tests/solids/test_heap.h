@@ -7,7 +7,7 @@
 #include <limits>
 #include <unordered_map>
 
-#include "solids/kit_heap.h"
+#include <solids/kit_heap.h>
 
 class TestHeap {
  public:

@@ -1,8 +1,8 @@
-#include "solids/vector_operations.h"
+#include <solids/vector_operations.h>
 
 #include <gtest/gtest.h>
 
-#include "solids/point3d.h"
+#include <solids/point3d.h>
 #include "velmora/test_support/matrices.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "startup.h"
-#include "tiles.h"
+#include <common/startup.h>
+#include <tiles/tiles.h>
 
 namespace {
 

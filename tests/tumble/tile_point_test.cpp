@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "tile_point.h"
+#include <tiles/tile_point.h>
 
 namespace {
 

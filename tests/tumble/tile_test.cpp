@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "startup.h"
-#include "tiles.h"
+#include <common/startup.h>
+#include <tiles/tiles.h>
 #include "velmora/graphics.h"
 #include "velmora/testing.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup.h"
+#include <common/startup.h>
 #include "motion.h"
 #include "scene.h"
 #include "tumble_program.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "lattice/bounded_array.h"
-#include "solids/solids.h"
+#include <lattice/bounded_array.h>
+#include <solids/solids.h>
 
 // The square every face is copied from; never drawn.
 extern Polygon3D FaceTemplate;

@@ -114,11 +114,7 @@ void poly(Polygon kind, int n, const Coordinate* xy) {
     // Coordinates are 16-bit: wider values wrap as they always did.
     s.points[i] = {static_cast<std::int16_t>(xy[2 * i]), static_cast<std::int16_t>(xy[2 * i + 1])};
   }
-  if (s.poly_recording == PolyRecording::on) {
-    std::vector<std::int16_t> flat;
-    for (const auto& p : s.points) flat.insert(flat.end(), {p.x, p.y});
-    s.poly_calls.push_back({filled, std::move(flat)});
-  }
+  if (s.poly_observer) [[unlikely]] s.poly_observer(filled, s.points);
   if (filled) canvas.fill_poly(s.points);
   else canvas.draw_poly(s.points);
 }

@@ -19,7 +19,7 @@ std::string_view relative_file(const char* file) {
 }  // namespace
 
 // The exit handler finishes the recording and closes the surface.
-void RunError(int code, std::source_location where) {
+void RunError(int code, source_location where) {
   const std::string_view file = relative_file(where.file_name());
   std::fprintf(stderr, "Runtime error %d at %.*s:%u\n", code, static_cast<int>(file.size()),
                file.data(), static_cast<unsigned>(where.line()));
@@ -27,7 +27,7 @@ void RunError(int code, std::source_location where) {
   std::exit(code);
 }
 
-std::int32_t detail::round_real_at_limits(double x, std::source_location where) {
+std::int32_t detail::round_real_at_limits(double x, source_location where) {
   constexpr double limit = 2147483648.0;  // 2^31
   const double rounded = std::round(x);
   // 2147483647.5 and above are below the limit but round out of range.

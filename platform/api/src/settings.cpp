@@ -119,11 +119,13 @@ std::optional<std::string> process_environment(const char* name) {
   return std::string(value);
 }
 
-// The window whenever this build has one: with no display, initgraph then
-// fails and says so, rather than running unseen.
+// The page in a browser build, else the window whenever this build has one:
+// with no display, initgraph then fails and says so, rather than running unseen.
 std::string default_video() {
-  for (const auto& entry : backends::registered()) {
-    if (std::string_view(entry.name) == "window") return entry.name;
+  for (const std::string_view preferred : {"browser", "window"}) {
+    for (const auto& entry : backends::registered()) {
+      if (entry.name == preferred) return entry.name;
+    }
   }
   return "headless";
 }

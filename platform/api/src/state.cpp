@@ -54,7 +54,6 @@ State::State(Settings settings_in, std::unique_ptr<backends::Backend> backend_in
       program(std::move(program_in)),
       run(run_in),
       backend(std::move(backend_in)),
-      headless(dynamic_cast<backends::HeadlessBackend*>(backend.get())),
       recorder(std::move(recorder_in)) {}
 
 bool started() { return current != nullptr; }

@@ -2,8 +2,10 @@
 // test can throw it away and start again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,16 +14,14 @@
 #include "open_canvas.h"
 #include "settings.h"
 #include "velmora/backends/backend.h"
-#include "velmora/backends/headless.h"
+#include "velmora/core/canvas.h"
 #include "velmora/core/key_buffer.h"
 #include "velmora/record/recorder.h"
-#include "velmora/testing.h"
 
 namespace velmora::platform {
 
 enum class Graphics { never_opened, open, failed, closed };
 enum class Run { program, test };
-enum class PolyRecording { off, on };
 
 struct State final : backends::KeySink {
   State(Settings settings, std::unique_ptr<backends::Backend> backend,
@@ -34,7 +34,6 @@ struct State final : backends::KeySink {
   const std::string program;  // in the surface title
   const Run run;
   std::unique_ptr<backends::Backend> backend;
-  backends::HeadlessBackend* headless;  // the backend when it is the headless one
   std::unique_ptr<record::Recorder> recorder;
   std::string recording_failure_told;  // the one failure reported so far
   bool ended = false;
@@ -58,10 +57,9 @@ struct State final : backends::KeySink {
   Generator integers;  // rand / srand
   Generator reals;     // random_real, random_below, randomize
 
-  // Tests keep every polygon call unless their options say otherwise;
-  // programs never do.
-  PolyRecording poly_recording = PolyRecording::off;
-  std::vector<testing::PolyCall> poly_calls;
+  // Sees each polygon call before it is drawn; only the test controls set
+  // it, so in a program it stays empty.
+  std::function<void(bool filled, std::span<const core::Point16> points)> poly_observer;
   std::vector<core::Point16> points;  // scratch for the polygon calls
 };
 

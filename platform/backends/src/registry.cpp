@@ -3,6 +3,9 @@
 #ifdef VELMORA_HAVE_WINDOW
 #include "velmora/backends/window.h"
 #endif
+#ifdef VELMORA_HAVE_BROWSER
+#include "velmora/backends/browser.h"
+#endif
 
 #include <array>
 
@@ -13,6 +16,9 @@ constexpr std::array entries{
     Entry{"headless", &create_headless_backend},
 #ifdef VELMORA_HAVE_WINDOW
     Entry{"window", &create_window_backend},
+#endif
+#ifdef VELMORA_HAVE_BROWSER
+    Entry{"browser", &create_browser_backend},
 #endif
 };
 

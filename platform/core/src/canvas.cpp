@@ -39,7 +39,7 @@ void Canvas::reset_settings() {
   settings_ = DrawSettings{};
   settings_.color = max_color();
   settings_.fill_color = max_color();
-  settings_.line_pattern = line_pattern_of(0);
+  settings_.line_pattern = line_pattern_of(LineStyle::solid);
   // A user pattern chosen before one is given fills solidly.
   settings_.user_fill.fill(0xFF);
 }
@@ -47,23 +47,24 @@ void Canvas::reset_settings() {
 bool Canvas::set_line_style(int style, unsigned pattern, int thickness) {
   if (style < 0 || style >= line_style_count) return false;
   if (thickness != 1 && thickness != 3) return false;
-  settings_.line_style = style;
-  settings_.line_pattern = style == user_line_style ? static_cast<std::uint16_t>(pattern & 0xFFFFu)
-                                                    : line_pattern_of(style);
+  const auto chosen = static_cast<LineStyle>(style);
+  settings_.line_style = chosen;
+  settings_.line_pattern = chosen == LineStyle::user ? static_cast<std::uint16_t>(pattern & 0xFFFFu)
+                                                     : line_pattern_of(chosen);
   settings_.thickness = thickness;
   return true;
 }
 
 bool Canvas::set_fill_style(int style, int color) {
   if (style < 0 || style >= fill_style_count) return false;
-  settings_.fill_style = style;
+  settings_.fill_style = static_cast<FillStyle>(style);
   settings_.fill_color = color;
   return true;
 }
 
 void Canvas::set_fill_pattern(const std::array<std::uint8_t, 8>& rows, int color) {
   settings_.user_fill = rows;
-  settings_.fill_style = user_fill_style;
+  settings_.fill_style = FillStyle::user;
   settings_.fill_color = color;
 }
 

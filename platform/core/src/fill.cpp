@@ -33,11 +33,11 @@ struct Ink {
 
 Ink resolve_ink(const DrawSettings& settings, std::uint8_t color) {
   // The settings are open to callers: a style out of range fills solidly.
-  const int style = settings.fill_style >= 0 && settings.fill_style < fill_style_count
-                        ? settings.fill_style
-                        : 1;
+  const FillStyle style = static_cast<int>(settings.fill_style) < fill_style_count
+                              ? settings.fill_style
+                              : FillStyle::solid;
   const FillPattern& rows =
-      style == user_fill_style ? settings.user_fill : fill_pattern_of(style);
+      style == FillStyle::user ? settings.user_fill : fill_pattern_of(style);
   const auto all = [&rows](std::uint8_t value) {
     return std::all_of(rows.begin(), rows.end(), [value](std::uint8_t r) { return r == value; });
   };

@@ -27,11 +27,11 @@ constexpr std::array<FillPattern, 12> fill_patterns{{
 
 }  // namespace
 
-std::uint16_t line_pattern_of(int style) {
+std::uint16_t line_pattern_of(LineStyle style) {
   return line_patterns[static_cast<std::size_t>(style)];
 }
 
-const FillPattern& fill_pattern_of(int style) {
+const FillPattern& fill_pattern_of(FillStyle style) {
   return fill_patterns[static_cast<std::size_t>(style)];
 }
 

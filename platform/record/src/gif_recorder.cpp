@@ -58,7 +58,7 @@ class GifRecorder final : public Recorder {
   GifRecorder(std::string path, std::string temp_path)
       : stream_(std::move(path), temp_path), temp_path_(std::move(temp_path)) {}
 
-  bool frame(const backends::Frame& frame, double seconds, std::string& error) override {
+  bool frame(const core::Frame& frame, double seconds, std::string& error) override {
     if (finished_ || !failure_.empty()) return true;  // a broken stream is reported once, and at finish
     if (!valid_frame(frame)) {
       error = "VELMORA_RECORD: a frame without pixels or colours was left out";
@@ -87,7 +87,7 @@ class GifRecorder final : public Recorder {
 
  private:
   // The first frame fixes the GIF's screen size and global colours.
-  bool start(const backends::Frame& frame, double seconds) {
+  bool start(const core::Frame& frame, double seconds) {
     width_ = frame.width;
     height_ = frame.height;
     global_palette_.assign(frame.palette.begin(), frame.palette.end());
@@ -100,7 +100,7 @@ class GifRecorder final : public Recorder {
 
   // A frame of another size (a mode switch) is placed at the top left,
   // cut to the screen, the rest in colour 0.
-  void take_pending(const backends::Frame& frame) {
+  void take_pending(const core::Frame& frame) {
     int w = std::min(width_, frame.width), h = std::min(height_, frame.height);
     if (w != width_ || h != height_) std::fill(pending_.begin(), pending_.end(), 0);
     for (int y = 0; y < h; ++y) {

@@ -12,7 +12,7 @@ class LastFrameRecorder final : public Recorder {
   LastFrameRecorder(std::string path, std::string temp_path)
       : path_(std::move(path)), temp_path_(std::move(temp_path)) {}
 
-  bool frame(const backends::Frame& frame, double, std::string&) override {
+  bool frame(const core::Frame& frame, double, std::string&) override {
     last_.assign(frame);
     have_frame_ = true;
     return true;

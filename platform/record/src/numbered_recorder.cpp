@@ -12,7 +12,7 @@ class NumberedRecorder final : public Recorder {
       : name_(std::move(name)), temp_path_(std::move(temp_path)) {}
 
   // Frame n always goes to file n, even after a frame that could not be written.
-  bool frame(const backends::Frame& frame, double, std::string& error) override {
+  bool frame(const core::Frame& frame, double, std::string& error) override {
     if (write_indexed_png(name_.path_of(next_++), temp_path_, frame, error)) return true;
     error = "VELMORA_RECORD: " + error;
     return false;

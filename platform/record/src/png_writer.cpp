@@ -102,7 +102,7 @@ bool write_png(const std::string& path, const std::string& temp_path, const PngP
 
 }  // namespace
 
-bool write_indexed_png(const std::string& path, const std::string& temp_path, const backends::Frame& frame,
+bool write_indexed_png(const std::string& path, const std::string& temp_path, const core::Frame& frame,
                        std::string& error) {
   if (!valid_frame(frame)) {
     error = "cannot write '" + path + "': not a picture (no pixels or no colours)";
@@ -113,7 +113,7 @@ bool write_indexed_png(const std::string& path, const std::string& temp_path, co
   return write_png(path, temp_path, picture, error);
 }
 
-bool write_png_frame(const std::string& path, const backends::Frame& frame, std::string& error) {
+bool write_png_frame(const std::string& path, const core::Frame& frame, std::string& error) {
   return write_indexed_png(path, temp_path_for(path), frame, error);
 }
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "velmora/backends/backend.h"
+#include "velmora/core/frame.h"
 
 namespace velmora::record {
 
 // An indexed PNG (bit depth 1, 2, 4 or 8 as the colours need) with the
 // frame's palette; the error reads "cannot write 'PATH': REASON".
 bool write_indexed_png(const std::string& path, const std::string& temp_path,
-                       const backends::Frame& frame, std::string& error);
+                       const core::Frame& frame, std::string& error);
 
 }  // namespace velmora::record

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 #include "velmora/runtime.h"
@@ -32,13 +33,18 @@ struct HeapUse {
 HeapUse heap_in_use();
 
 // A block of `bytes`; run-time error 203 when the heap is exhausted.
-void* take_block(std::size_t bytes, std::source_location where = std::source_location::current());
+void* take_block(std::size_t bytes, velmora::source_location where = velmora::source_location::current());
 void give_back_block(void* block, std::size_t bytes);
 
 // A T made in a block of its own.
 template <class T, class... Args>
 T* take(Args&&... args) {
-  return ::new (take_block(sizeof(T))) T(std::forward<Args>(args)...);
+  // Braces for an aggregate: clang 14 has no parenthesised aggregate init.
+  if constexpr (std::is_aggregate_v<T>) {
+    return ::new (take_block(sizeof(T))) T{std::forward<Args>(args)...};
+  } else {
+    return ::new (take_block(sizeof(T))) T(std::forward<Args>(args)...);
+  }
 }
 template <class T>
 void give_back(T* object) {

@@ -3,7 +3,7 @@
 // hold the translation and row 4 the perspective terms.
 #pragma once
 
-#include "solids/vector4.h"
+#include <solids/vector4.h>
 
 struct Matrix4 {
   Vector4 Rows[4];

@@ -2,7 +2,7 @@
 // whatever draws it.
 #pragma once
 
-#include "solids/matrix4.h"
+#include <solids/matrix4.h>
 
 class Object3D {
  public:

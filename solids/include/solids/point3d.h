@@ -1,8 +1,8 @@
 // A point in space: the vertex type a polygon keeps. Owns nothing.
 #pragma once
 
-#include "solids/matrix4.h"
-#include "solids/vector4.h"
+#include <solids/matrix4.h>
+#include <solids/vector4.h>
 
 class Point3D {
  public:

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "solids/object3d.h"
-#include "solids/point3d.h"
+#include <solids/object3d.h>
+#include <solids/point3d.h>
 
 struct VertexNode {
   Point3D Point;

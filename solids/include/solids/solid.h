@@ -2,7 +2,7 @@
 // back to front by the depth of each part's origin.
 #pragma once
 
-#include "solids/object3d.h"
+#include <solids/object3d.h>
 
 struct PartNode {
   Object3D* Part;  // not owned: a part may belong to several solids

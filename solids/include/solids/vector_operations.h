@@ -3,8 +3,8 @@
 // range of the reals stops the program with run-time error 205.
 #pragma once
 
-#include "solids/matrix4.h"
-#include "solids/vector4.h"
+#include <solids/matrix4.h>
+#include <solids/vector4.h>
 
 // R := M x P.
 void TransformVector(const Matrix4& M, const Vector4& P, Vector4& R);

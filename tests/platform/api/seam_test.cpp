@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "state.h"
+#include "velmora/testing.h"
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
 #include "velmora/test_support/screen.h"

@@ -106,10 +106,10 @@ TEST(CanvasSettings, ResetRestoresTheDefaults) {
   canvas.settings().text_horizontal = 1;
   canvas.reset_settings();
   EXPECT_EQ(canvas.settings().color, 15);
-  EXPECT_EQ(canvas.settings().line_style, 0);
+  EXPECT_EQ(canvas.settings().line_style, LineStyle::solid);
   EXPECT_EQ(canvas.settings().line_pattern, 0xFFFF);
   EXPECT_EQ(canvas.settings().thickness, 1);
-  EXPECT_EQ(canvas.settings().fill_style, 1);
+  EXPECT_EQ(canvas.settings().fill_style, FillStyle::solid);
   EXPECT_EQ(canvas.settings().fill_color, 15);
   EXPECT_EQ(canvas.settings().text_horizontal, 0);
   EXPECT_EQ(canvas.settings().text_vertical, 2);

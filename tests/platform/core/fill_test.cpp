@@ -332,7 +332,7 @@ TEST(FillPattern, EmptyStyleFillsWithZero) {
 TEST(FillPattern, StyleOutOfRangeInTheSettingsFillsSolidly) {
   Canvas canvas = make_canvas(4, 3);
   canvas.set_line_style(4, 0, 1);
-  canvas.settings().fill_style = 99;
+  canvas.settings().fill_style = static_cast<FillStyle>(99);
   canvas.settings().fill_color = 6;
   const Point16 box[] = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
   canvas.fill_poly(box);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velmora/backends/backend.h"
+#include "velmora/core/frame.h"
 
 namespace velmora::record::testing {
 
@@ -18,7 +18,7 @@ struct Picture {
   std::vector<core::Rgb> palette;
 
   Picture(const std::vector<std::string>& rows, std::vector<core::Rgb> colors);
-  backends::Frame frame() const { return {pixels, width, height, palette, 1.0}; }
+  core::Frame frame() const { return {pixels, width, height, palette, 1.0}; }
 };
 
 // n distinct colours, none black but the first.

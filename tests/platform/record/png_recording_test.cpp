@@ -54,7 +54,7 @@ TEST(IndexedPng, KeepsColourNumbersAbove15In256Colours) {
   TempDir dir;
   std::vector<std::uint8_t> pixels{0, 16, 128, 255, 200, 17};
   auto palette = test_palette(256);
-  backends::Frame frame{pixels, 3, 2, palette, 1.0};
+  core::Frame frame{pixels, 3, 2, palette, 1.0};
   std::string error;
   ASSERT_TRUE(write_png_frame(dir.file("p.png"), frame, error)) << error;
   EXPECT_EQ(read_png_file(dir.file("p.png")).pixels, pixels);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <source_location>
+#include "velmora/source_location.h"
 
 // True when a key is waiting; the key stays waiting.
 int kbhit();
@@ -42,29 +42,29 @@ enum RunErrorCode : int {
 // Writes "Runtime error N at PLACE" to the standard error stream, leaves the
 // screen usable, finishes the recording and exits with status N.
 [[noreturn, gnu::cold]] void RunError(int code,
-                                      std::source_location where = std::source_location::current());
+                                      source_location where = source_location::current());
 
 namespace detail {
 // RoundReal for the values near and beyond the 32-bit limits, and NaN.
-std::int32_t round_real_at_limits(double x, std::source_location where);
+std::int32_t round_real_at_limits(double x, source_location where);
 }  // namespace detail
 
 // Real arithmetic with the run time's checks: a / b (200 when b is 0,
 // 205 when the quotient overflows); a finite check (205); rounding to the
 // nearest integer, halves away from zero (207 when |x| >= 2^31 or x is NaN).
 // Inline: the programs call them for every coordinate they compute.
-inline double CheckReal(double x, std::source_location where = std::source_location::current()) {
+inline double CheckReal(double x, source_location where = source_location::current()) {
   if (!std::isfinite(x)) [[unlikely]] RunError(FloatingPointOverflow, where);
   return x;
 }
 
 inline double RealDivide(double a, double b,
-                         std::source_location where = std::source_location::current()) {
+                         source_location where = source_location::current()) {
   if (b == 0) [[unlikely]] RunError(DivisionByZero, where);
   return CheckReal(a / b, where);
 }
 
-inline std::int32_t RoundReal(double x, std::source_location where = std::source_location::current()) {
+inline std::int32_t RoundReal(double x, source_location where = source_location::current()) {
   // Well inside the range, truncation and the fraction it leaves are exact,
   // so halves are recognised exactly (x + 0.5 is not: 0.49999999999999994).
   if (x > -2147483647.0 && x < 2147483647.0) [[likely]] {
@@ -77,7 +77,7 @@ inline std::int32_t RoundReal(double x, std::source_location where = std::source
 
 // A value stored into a 16-bit field: 201 outside -32768..32767.
 inline std::int16_t CheckInt16(std::int64_t v,
-                               std::source_location where = std::source_location::current()) {
+                               source_location where = source_location::current()) {
   if (v < -32768 || v > 32767) [[unlikely]] RunError(RangeCheck, where);
   return static_cast<std::int16_t>(v);
 }

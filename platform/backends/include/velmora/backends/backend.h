@@ -9,19 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "velmora/core/frame.h"
 #include "velmora/core/key_buffer.h"
-#include "velmora/core/palette.h"
 
 namespace velmora::backends {
 
-// A finished page: width * height colour numbers, row by row, and the colours.
-struct Frame {
-  std::span<const std::uint8_t> pixels;
-  int width;
-  int height;
-  std::span<const core::Rgb> palette;
-  double pixel_aspect;  // how many times taller than wide a pixel is
-};
+// The page a backend shows is the core's finished frame.
+using Frame = core::Frame;
 
 struct SurfaceRequest {
   int width;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velmora/core/draw_styles.h"
 #include "velmora/core/mode.h"
 
 namespace velmora::core {
@@ -20,12 +21,12 @@ struct Point16 {
 
 struct DrawSettings {
   int color = 0;                    // reset to max colour
-  int line_style = 0;               // 0 solid, 1 dotted, 2 centre, 3 dashed, 4 user pattern
-  std::uint16_t line_pattern = 0xFFFF;  // the pattern in force (style 4: the user's)
+  LineStyle line_style = LineStyle::solid;
+  std::uint16_t line_pattern = 0xFFFF;  // the pattern in force (the user's for LineStyle::user)
   int thickness = 1;                // 1 or 3
-  int fill_style = 1;               // 0..12
+  FillStyle fill_style = FillStyle::solid;
   int fill_color = 0;               // reset to max colour
-  std::array<std::uint8_t, 8> user_fill{};  // style 12
+  std::array<std::uint8_t, 8> user_fill{};  // for FillStyle::user
   int text_horizontal = 0;          // 0 left, 1 centre, 2 right
   int text_vertical = 2;            // 0 bottom, 1 centre, 2 top
 };

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "velmora/backends/backend.h"
+#include "velmora/core/frame.h"
 
 namespace velmora::record {
 
@@ -20,7 +20,7 @@ class Recorder {
 
   // A frame was shown at time seconds of the clock. False with a reason
   // when a file could not be written; later frames are still attempted.
-  virtual bool frame(const backends::Frame& frame, double seconds, std::string& error) = 0;
+  virtual bool frame(const core::Frame& frame, double seconds, std::string& error) = 0;
   // Writes what is still pending (the last frame, the GIF). Idempotent.
   virtual bool finish(std::string& error) = 0;
   // Ends at once (second signal): removes temporary files, writes nothing.
@@ -32,6 +32,6 @@ class Recorder {
 bool write_png_rgb(const std::string& path, int width, int height, const unsigned char* rgb,
                    std::string& error);
 // An indexed PNG of a frame in its palette, written whole or not at all.
-bool write_png_frame(const std::string& path, const backends::Frame& frame, std::string& error);
+bool write_png_frame(const std::string& path, const core::Frame& frame, std::string& error);
 
 }  // namespace velmora::record

@@ -1,7 +1,7 @@
 // Placing matrices of the solid kit that tests build by hand.
 #pragma once
 
-#include "solids/matrix4.h"
+#include <solids/matrix4.h>
 
 namespace velmora::test_support {
 

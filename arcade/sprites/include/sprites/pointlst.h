@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "list.h"
+#include <basics/list.h>
 
 // A corner of an outline, relative to the image's centre (y grows downwards).
 struct Point {

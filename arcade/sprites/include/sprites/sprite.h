@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "displays.h"
-#include "visuals.h"
+#include <displays/displays.h>
+#include <sprites/visuals.h>
 
 // False is 0, true is 1; any non-zero value counts as true.
 using boolean = std::int16_t;

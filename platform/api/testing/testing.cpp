@@ -3,13 +3,28 @@
 #include <stdexcept>
 
 #include "state.h"
+#include "velmora/backends/headless.h"
 
 namespace velmora::testing {
 namespace {
 
 using platform::state;
 
-backends::HeadlessBackend& headless() { return *state().headless; }
+// The backend reset() made; the state owns it.
+backends::HeadlessBackend* current_headless = nullptr;
+std::vector<PolyCall> recorded_poly_calls;
+
+backends::HeadlessBackend& headless() {
+  if (current_headless == nullptr) throw std::logic_error("velmora::testing: reset() was not called");
+  return *current_headless;
+}
+
+void record_poly_call(bool filled, std::span<const core::Point16> points) {
+  std::vector<std::int16_t> flat;
+  flat.reserve(2 * points.size());
+  for (const auto& p : points) flat.insert(flat.end(), {p.x, p.y});
+  recorded_poly_calls.push_back({filled, std::move(flat)});
+}
 
 }  // namespace
 
@@ -18,6 +33,8 @@ void reset(const Options& options) {
   if (!adapter) throw std::invalid_argument("unknown adapter '" + options.adapter + "'");
   // The old run ends first, so a recording of the same name is complete.
   platform::replace_state(nullptr);
+  current_headless = nullptr;
+  recorded_poly_calls.clear();
 
   platform::Settings settings;
   settings.video = "headless";
@@ -35,12 +52,13 @@ void reset(const Options& options) {
   auto backend = std::make_unique<backends::HeadlessBackend>();
   backend->set_shown_copy(options.copy_shown ? backends::HeadlessBackend::ShownCopy::keep
                                              : backends::HeadlessBackend::ShownCopy::skip);
+  backends::HeadlessBackend* made = backend.get();
   auto next = std::make_unique<platform::State>(std::move(settings), std::move(backend),
                                                 std::move(recorder), options.program,
                                                 platform::Run::test);
-  next->poly_recording =
-      options.record_poly_calls ? platform::PolyRecording::on : platform::PolyRecording::off;
+  if (options.record_poly_calls) next->poly_observer = record_poly_call;
   platform::replace_state(std::move(next));
+  current_headless = made;
 }
 
 void finish_run() { platform::end_run(state()); }
@@ -98,13 +116,13 @@ LineSettings line_settings() {
   const auto& canvas = state().canvas;
   if (!canvas) return {};
   const auto& settings = canvas->settings();
-  return {settings.line_style, settings.line_pattern, settings.thickness};
+  return {static_cast<int>(settings.line_style), settings.line_pattern, settings.thickness};
 }
 
 FillSettings fill_settings() {
   const auto& canvas = state().canvas;
   if (!canvas) return {};
-  return {canvas->settings().fill_style, canvas->settings().fill_color};
+  return {static_cast<int>(canvas->settings().fill_style), canvas->settings().fill_color};
 }
 
 bool graphics_open() { return state().canvas.has_value(); }
@@ -113,6 +131,6 @@ std::string surface_title() { return headless().request().title; }
 
 bool surface_shown() { return headless().surface_shown(); }
 
-const std::vector<PolyCall>& poly_calls() { return state().poly_calls; }
+const std::vector<PolyCall>& poly_calls() { return recorded_poly_calls; }
 
 }  // namespace velmora::testing

@@ -2,6 +2,6 @@
 // screen they are drawn on.
 #pragma once
 
-#include "tile.h"
-#include "tile_point.h"
-#include "tile_screen.h"
+#include <tiles/tile.h>
+#include <tiles/tile_point.h>
+#include <tiles/tile_screen.h>

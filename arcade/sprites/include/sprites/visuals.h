@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "displays.h"
-#include "pointlst.h"
+#include <displays/displays.h>
+#include <sprites/pointlst.h>
 
 class Sprite;
 

@@ -2,7 +2,7 @@
 // and its flame. Each shape owns the Points of its outline.
 #pragma once
 
-#include "visuals.h"
+#include <sprites/visuals.h>
 
 class Big_Rock : public Vector_Shape {
  public:

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "asterlib.h"
-#include "sprite.h"
+#include <sprites/asterlib.h>
+#include <sprites/sprite.h>
 
 class RocketShip : public Sprite {
  public:

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "tile_point.h"
+#include <tiles/tile_point.h>
 
 struct Tile {
   std::array<TilePoint, 4> corners;  // corners 1..4, in drawing order

@@ -1,0 +1,111 @@
+// The page side lives in the object the page gives the module as
+// Module.velmoraPage (open, present, takeKey, waitUntil, yieldNow, hide,
+// close); these few calls are the whole bridge.
+#include <emscripten.h>
+
+#include "rgba_page.h"
+#include "velmora/backends/browser.h"
+
+namespace velmora::backends {
+namespace {
+
+// clang-format off
+EM_JS(int, page_open, (int width, int height, double pixel_aspect, int correct_aspect, const char* title), {
+  var page = Module['velmoraPage'];
+  if (!page) return 0;
+  return page.open(width, height, pixel_aspect, correct_aspect !== 0, UTF8ToString(title)) ? 1 : 0;
+});
+
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
+  var page = Module['velmoraPage'];
+  if (page) page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+// -1 when no key is waiting, else the character code plus 256 times the scan code.
+EM_JS(int, page_take_key, (), {
+  var page = Module['velmoraPage'];
+  return page ? page.takeKey() : -1;
+});
+
+// Resolves once the page's clock reaches ms, on the animation frame that
+// shows a frame due then when the page has one close enough.
+EM_ASYNC_JS(void, page_wait_until, (double ms), {
+  var page = Module['velmoraPage'];
+  if (page) await page.waitUntil(ms);
+});
+
+// Lets the page handle its events and paint, and comes straight back.
+EM_ASYNC_JS(void, page_yield, (), {
+  var page = Module['velmoraPage'];
+  if (page) await page.yieldNow();
+});
+
+EM_JS(void, page_hide, (), {
+  var page = Module['velmoraPage'];
+  if (page) page.hide();
+});
+
+EM_JS(void, page_close, (), {
+  var page = Module['velmoraPage'];
+  if (page) page.close();
+});
+// clang-format on
+
+// A loop that never waits still hands the page a turn this often.
+constexpr double longest_without_yield = 1.0 / 60;
+
+class BrowserBackend final : public Backend {
+ public:
+  OpenStatus open(const SurfaceRequest& request) override {
+    const int shown = page_open(request.width, request.height, request.pixel_aspect,
+                                request.correct_aspect ? 1 : 0, request.title.c_str());
+    return shown != 0 ? OpenStatus::ok : OpenStatus::no_display;
+  }
+
+  void present(const Frame& frame) override {
+    page_.fill(frame);
+    page_present(page_.bytes(), frame.width, frame.height);
+  }
+
+  PollStatus poll(KeySink& keys) override {
+    if (now() - last_yield_ >= longest_without_yield) {
+      page_yield();
+      last_yield_ = now();
+    }
+    take_keys(keys);
+    return PollStatus::ok;
+  }
+
+  double now() override { return emscripten_get_now() / 1000.0; }
+
+  // The page may end the wait on the animation frame just before t (at most
+  // a quarter of a frame early): a frame due then is shown on that frame
+  // rather than one frame later, so 60 a second stays 60 a second.
+  void wait_until(double t, KeySink& keys) override {
+    take_keys(keys);
+    if (now() < t) page_wait_until(t * 1000.0);
+    last_yield_ = now();
+    take_keys(keys);
+  }
+
+  void hide() override { page_hide(); }
+  void close() override { page_close(); }
+
+  std::string open_failure() const override { return "no page to show the picture on"; }
+
+ private:
+  static void take_keys(KeySink& keys) {
+    for (int key = page_take_key(); key >= 0; key = page_take_key()) {
+      keys.key(core::Key{static_cast<std::uint8_t>(key & 0xff), static_cast<std::uint8_t>(key >> 8)});
+    }
+  }
+
+  RgbaPage page_;
+  double last_yield_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> create_browser_backend() { return std::make_unique<BrowserBackend>(); }
+
+}  // namespace velmora::backends

@@ -1,0 +1,11 @@
+// The recorder of a build without files to write (the browser build).
+#include "velmora/record/recorder.h"
+
+namespace velmora::record {
+
+std::unique_ptr<Recorder> Recorder::open(const std::string& value, std::string& error) {
+  error = "VELMORA_RECORD: '" + value + "' is not accepted; this build records nothing";
+  return nullptr;
+}
+
+}  // namespace velmora::record
