@@ -77,6 +77,10 @@ function(velmora_install_package)
   install(FILES ${PROJECT_BINARY_DIR}/VelmoraConfig.cmake ${PROJECT_BINARY_DIR}/VelmoraConfigVersion.cmake
     DESTINATION ${config_dir})
 
+  set(VELMORA_PC_TERMINAL "")
+  if(TARGET velmora_backend_terminal)
+    set(VELMORA_PC_TERMINAL " -lvelmora_backend_terminal")
+  endif()
   set(VELMORA_PC_WINDOW "")
   set(VELMORA_PC_REQUIRES "libpng")
   if(TARGET velmora_backend_window)

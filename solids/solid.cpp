@@ -1,7 +1,6 @@
 #include <solids/solid.h>
 
 #include <cstring>
-#include <typeinfo>
 
 #include "operation_values.h"
 #include "real_checks.h"
@@ -26,9 +25,9 @@ void InsertByKey(DepthNode*& head, Object3D* part, const Matrix4& part_matrix, c
   *link = take<DepthNode>(part, key, *link, part_matrix, placed);
 }
 
-// Polygon3D and Solid themselves, not a type derived from them: their
-// GetMatrix and Draw are the kit's own.
-bool OfKitType(const Object3D& part) { return typeid(part) == typeid(Polygon3D) || typeid(part) == typeid(Solid); }
+// Built as Polygon3D or Solid themselves, not as a type derived from them:
+// their GetMatrix and Draw are the kit's own.
+bool OfKitType(const Object3D& part) { return part.BuiltAs() != KitBuild::KitType::Other; }
 
 // Bit for bit: a zero of the other sign would change the product's bits.
 bool SameBits(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof(Matrix4)) == 0; }
@@ -40,7 +39,7 @@ void DrawPart(const DepthNode& node, const Matrix4& L, bool Filled, bool HideBac
   const Object3D& part = *node.Part;
   if (!OfKitType(part) || !SameBits(part.Matrix, node.PartMatrix)) {
     part.Draw(L, Filled, HideBack);
-  } else if (typeid(part) == typeid(Polygon3D)) {
+  } else if (part.BuiltAs() == KitBuild::KitType::Polygon) {
     static_cast<const Polygon3D&>(part).DrawPlaced(node.Placed, Filled, HideBack);
   } else {
     static_cast<const Solid&>(part).DrawPlaced(node.Placed, Filled, HideBack);

@@ -1,7 +1,11 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include <velmora/page_writer.h>
+
 #include <displays/displays.h>
+#include "midpoint_walk.h"
 
 namespace {
 
@@ -22,7 +26,8 @@ void report_base_call(const char* first_line) {
 }  // namespace
 
 Display::Display(const char* display_name, int width, int height)
-    : name(copy_of(display_name)),
+    : kind(built_as()),  // the virtual base is built before anything else
+      name(copy_of(display_name)),
       width_(static_cast<std::int16_t>(width)),
       height_(static_cast<std::int16_t>(height)),
       max_color(0) {}
@@ -63,4 +68,41 @@ void Display::Print(const char* title) {
   std::printf("Display:\n");
   std::printf("   name: %s\n", name);
   std::printf("   width = %d, height = %d\n", width_, height_);
+}
+
+Page_Lines Display::Lines_Inside(int left, int top, int right, int bottom) {
+  if (kind == Kind::other) return {};
+  velmora::core::PageWriter page = velmora::page_writer();
+  if (kind == Kind::wrap) {
+    // Folding leaves alone only what lies on the display itself.
+    page.width = std::min<int>(page.width, width_);
+    page.height = std::min<int>(page.height, height_);
+  }
+  if (!page.holds(left, top, right, bottom)) return {};
+  return Page_Lines(page.pixels, page.stride, page.color_mask);
+}
+
+namespace {
+
+template <displays_detail::DecisionStep how>
+void store_line(std::uint8_t* pixels, std::ptrdiff_t stride, unsigned color_mask, int x1, int y1,
+                int x2, int y2, int color) {
+  const auto walk = displays_detail::walk_of(
+      static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
+      static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2));
+  displays_detail::store_walk<how>(
+      walk, pixels, stride, static_cast<std::uint8_t>(static_cast<unsigned>(color) & color_mask));
+}
+
+}  // namespace
+
+// Lines of any slope, one after another: turns the predictor cannot learn.
+void Page_Lines::Draw_Line(int x1, int y1, int x2, int y2, int color) const {
+  store_line<displays_detail::DecisionStep::select>(pixels, stride, color_mask, x1, y1, x2, y2,
+                                                     color);
+}
+
+void Page_Lines::Draw_Edge(int x1, int y1, int x2, int y2, int color) const {
+  store_line<displays_detail::DecisionStep::branch>(pixels, stride, color_mask, x1, y1, x2, y2,
+                                                     color);
 }

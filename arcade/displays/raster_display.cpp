@@ -1,16 +1,20 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 
 #include <velmora/graphics.h>
+#include <velmora/page_writer.h>
 
 #include <displays/displays.h>
 #include "midpoint_walk.h"
+#include "wrap_fold.h"
 
 namespace {
 
 using displays_detail::DecisionStep;
+using displays_detail::Midpoint_Walk;
 using displays_detail::walk_midpoint;
+using displays_detail::walk_of;
 
 // Sixteen-bit sums and differences, wrapping as the fields do.
 std::int16_t wrap16(int value) { return static_cast<std::int16_t>(value); }
@@ -23,7 +27,8 @@ const DriverImage* const built_in_drivers[] = {
 }  // namespace
 
 Raster_Display::Raster_Display(const char* display_name, int width, int height)
-    : Display(display_name, width, height),
+    : Display_Build(Kind::raster),  // only when this is the class being built
+      Display(display_name, width, height),
       graph_driver(0),
       graph_mode(0),
       graph_error(0),
@@ -122,69 +127,84 @@ void Raster_Display::Draw_Line(int x1_in, int y1_in, int x2_in, int y2_in, int c
   // The line lives on the 16-bit plane: coordinates and decision values wrap.
   const std::int16_t x1 = wrap16(x1_in), y1 = wrap16(y1_in);
   const std::int16_t x2 = wrap16(x2_in), y2 = wrap16(y2_in);
-  const std::int16_t dx = wrap16(x2 - x1), dy = wrap16(y2 - y1);
-
-  if (dx == 0 && dy == 0) {
+  if (kind != Kind::other) {
+    Own_Line(x1, y1, x2, y2, color);
+    return;
+  }
+  if (x1 == x2 && y1 == y2) {
     Plot(x1, y1, color);
     return;
   }
-  // One row for each octant: routine, major start, minor start, major end,
-  // major step, minor steps and d increments for d <= 0 and d > 0, initial d.
-  if (dx > 0 && dy >= 0) {
-    if (dx > dy) {
-      midpoint1(x1, y1, x2, +1, 0, +1, 2 * dy - dx, 2 * dy, 2 * (dy - dx), color);
-    } else {
-      midpoint2(y1, x1, y2, +1, 0, +1, 2 * dx - dy, 2 * dx, 2 * (dx - dy), color);
-    }
-  } else if (dx <= 0 && dy > 0) {
-    if (-dx < dy) {
-      midpoint2(y1, x1, y2, +1, -1, 0, 2 * dx + dy, 2 * (dx + dy), 2 * dx, color);
-    } else {
-      midpoint1(x1, y1, x2, -1, +1, 0, -2 * dy - dx, -2 * (dy + dx), -2 * dy, color);
-    }
-  } else if (dx < 0 && dy <= 0) {
-    if (-dx > -dy) {
-      midpoint1(x1, y1, x2, -1, -1, 0, 2 * dy - dx, 2 * (dy - dx), 2 * dy, color);
-    } else {
-      midpoint2(y1, x1, y2, -1, -1, 0, 2 * dx - dy, 2 * (dx - dy), 2 * dx, color);
-    }
-  } else {  // dx >= 0, dy < 0
-    if (-dy > dx) {
-      midpoint2(y1, x1, y2, -1, 0, +1, 2 * dx + dy, 2 * dx, 2 * (dx + dy), color);
-    } else {
-      midpoint1(x1, y1, x2, +1, 0, -1, -2 * dy - dx, -2 * dy, -2 * (dy + dx), color);
-    }
+  const Midpoint_Walk w = walk_of(x1, y1, x2, y2);
+  if (w.along_x) {
+    midpoint1(w.major_start, w.minor_start, w.major_end, w.major_step, w.minor_step_le,
+              w.minor_step_gt, w.d, w.d_step_le, w.d_step_gt, color);
+  } else {
+    midpoint2(w.major_start, w.minor_start, w.major_end, w.major_step, w.minor_step_le,
+              w.minor_step_gt, w.d, w.d_step_le, w.d_step_gt, color);
   }
 }
 
-// A display of exactly this class plots with putpixel, so its Plot is bound
-// statically here; a subclass's Plot gets every pixel through the vtable.
+// The kit's own displays: Plot is putpixel, or the fold and putpixel, and
+// nobody overrode it or the walks. A line inside the page (and the display,
+// where it folds) is stored straight into it; any other is plotted.
+void Raster_Display::Own_Line(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                              int color) {
+  const auto [left, right] = std::minmax(x1, x2);
+  const auto [top, bottom] = std::minmax(y1, y2);
+  if (const Page_Lines page = Lines_Inside(left, top, right, bottom)) {
+    page.Draw_Line(x1, y1, x2, y2, color);
+    return;
+  }
+  const Midpoint_Walk w = walk_of(x1, y1, x2, y2);
+  const auto plot_xy = [&w](auto plot) {
+    if (w.along_x) {
+      walk_midpoint<DecisionStep::branch>(w, [plot](int u, int v) { plot(u, v); });
+    } else {
+      walk_midpoint<DecisionStep::branch>(w, [plot](int u, int v) { plot(v, u); });
+    }
+  };
+  if (kind == Kind::raster) {
+    plot_xy([color](int x, int y) { putpixel(x, y, color); });
+    return;
+  }
+  const int width = width_, height = height_;
+  if (width == 0 || height == 0) return;  // nowhere to fold onto
+  using displays_detail::fold;
+  // Folded onto a display that lies on the page, a pixel is on the page
+  // unless folding left it negative, far to the left or above.
+  const velmora::core::PageWriter page = velmora::page_writer();
+  if (page.holds(0, 0, width - 1, height - 1)) {
+    const std::uint8_t ink = page.masked(color);
+    plot_xy([page, ink, width, height](int x, int y) {
+      const int folded_x = fold(x, width), folded_y = fold(y, height);
+      if ((folded_x | folded_y) >= 0) *page.at(folded_x, folded_y) = ink;
+    });
+    return;
+  }
+  plot_xy([color, width, height](int x, int y) {
+    putpixel(fold(x, width), fold(y, height), color);
+  });
+}
+
+// Only Draw_Line calls these, through the virtual table, for displays
+// derived from the kit's: every pixel goes through their Plot.
 void Raster_Display::midpoint1(int major_start, int minor_start, int major_end, int major_step,
                                int minor_step_le, int minor_step_gt, int d, int d_step_le,
                                int d_step_gt, int color) {
-  if (typeid(*this) == typeid(Raster_Display)) {
-    walk_midpoint<DecisionStep::select>(
-        major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
-        d_step_le, d_step_gt, [this, color](int u, int v) { Raster_Display::Plot(u, v, color); });
-  } else {
-    walk_midpoint<DecisionStep::branch>(major_start, minor_start, major_end, major_step,
-                                        minor_step_le, minor_step_gt, d, d_step_le, d_step_gt,
-                                        [this, color](int u, int v) { Plot(u, v, color); });
-  }
+  walk_midpoint<DecisionStep::branch>(
+      {true, major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
+       d_step_le, d_step_gt},
+      [this, color](int u, int v) { Plot(u, v, color); });
 }
 
 void Raster_Display::midpoint2(int major_start, int minor_start, int major_end, int major_step,
                                int minor_step_le, int minor_step_gt, int d, int d_step_le,
                                int d_step_gt, int color) {
-  if (typeid(*this) == typeid(Raster_Display)) {
-    walk_midpoint<DecisionStep::select>(
-        major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
-        d_step_le, d_step_gt, [this, color](int u, int v) { Raster_Display::Plot(v, u, color); });
-  } else {
-    walk_midpoint<DecisionStep::branch>(major_start, minor_start, major_end, major_step,
-                                        minor_step_le, minor_step_gt, d, d_step_le, d_step_gt,
-                                        [this, color](int u, int v) { Plot(v, u, color); });
-  }
+  walk_midpoint<DecisionStep::branch>(
+      {false, major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
+       d_step_le, d_step_gt},
+      [this, color](int u, int v) { Plot(v, u, color); });
 }
 
 void Raster_Display::Print_Fields(const char* title, const char* header) {

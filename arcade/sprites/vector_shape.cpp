@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -15,6 +17,36 @@ std::int16_t count_points(Point_List* list) {
   while (list->Next() != nullptr) ++count;
   return static_cast<std::int16_t>(count);
 }
+
+// Hands the closed outline's lines to line(x1, y1, x2, y2) in drawing order:
+// n lines for n points, one dot for a single point.
+template <typename Line>
+void for_each_line(Point_List* points, int count, int x, int y, Line line) {
+  Point* first = points->First();
+  if (first == nullptr) return;
+  if (count == 1) {
+    line(at(x, first->x), at(y, first->y), at(x, first->x), at(y, first->y));
+    return;
+  }
+  Point* current = first;
+  for (int i = 1; i < count; ++i) {
+    Point* next = points->Next();
+    if (next == nullptr) break;  // fewer points than counted: close what there is
+    line(at(x, current->x), at(y, current->y), at(x, next->x), at(y, next->y));
+    current = next;
+  }
+  line(at(x, current->x), at(y, current->y), at(x, first->x), at(y, first->y));
+}
+
+struct Box {
+  int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+  void add(int px, int py) {
+    left = std::min(left, px);
+    right = std::max(right, px);
+    top = std::min(top, py);
+    bottom = std::max(bottom, py);
+  }
+};
 
 }  // namespace
 
@@ -41,22 +73,21 @@ void Vector_Shape::Appear(Display* d, int x, int y) {
     return;
   }
   if (num_points <= 0) return;
-  Point* first = points->First();
-  if (first == nullptr) return;
-  if (num_points == 1) {
-    d->Draw_Line(at(x, first->x), at(y, first->y), at(x, first->x), at(y, first->y), draw_color);
+  // On the kit's own displays one check of the outline's box stands for
+  // the checks of all its lines. Every corner starts a line.
+  Box box;
+  for_each_line(points, num_points, x, y,
+                [&box](int x1, int y1, int, int) { box.add(x1, y1); });
+  const int color = draw_color;
+  if (const Page_Lines page = d->Lines_Inside(box.left, box.top, box.right, box.bottom)) {
+    for_each_line(points, num_points, x, y, [&page, color](int x1, int y1, int x2, int y2) {
+      page.Draw_Edge(x1, y1, x2, y2, color);
+    });
     return;
   }
-  Point* current = first;
-  for (int i = 1; i < num_points; ++i) {
-    Point* next = points->Next();
-    if (next == nullptr) break;  // fewer points than counted: close what there is
-    d->Draw_Line(at(x, current->x), at(y, current->y), at(x, next->x), at(y, next->y),
-                 draw_color);
-    current = next;
-  }
-  d->Draw_Line(at(x, current->x), at(y, current->y), at(x, first->x), at(y, first->y),
-               draw_color);
+  for_each_line(points, num_points, x, y, [d, color](int x1, int y1, int x2, int y2) {
+    d->Draw_Line(x1, y1, x2, y2, color);
+  });
 }
 
 void Vector_Shape::Vanish(Display* d, int x, int y) {

@@ -62,7 +62,7 @@ void draw_line_measure(benchmark::State& state) {
     for (const auto& s : segments()) through_base->Draw_Line(s.x1, s.y1, s.x2, s.y2, s.color);
     benchmark::ClobberMemory();
   }
-  state.counters["goal"] = 2.5;
+  state.counters["goal"] = 2.0;
   state.SetItemsProcessed(state.iterations() * static_cast<long>(pixels));
 }
 
@@ -80,9 +80,42 @@ void draw_line_over_putpixel_measure(benchmark::State& state) {
   state.counters["goal"] = 1.5;
 }
 
+// A subclass that overrides Plot, as a user's display would: every pixel
+// still reaches it through the virtual call, in order.
+class Forwarding_Display : public Raster_Display {
+ public:
+  Forwarding_Display() : Raster_Display(nullptr, 0, 0) {}
+  void Plot(int x, int y, int color) override { putpixel(x, y, color); }
+};
+
+void draw_line_subclass_measure(benchmark::State& state) {
+  const std::size_t pixels = recorded_stores().size();
+  velmora::testing::reset({});
+  Forwarding_Display display;
+  Display* through_base = &display;
+  benchmark::DoNotOptimize(through_base);
+  for (auto _ : state) {
+    for (const auto& s : segments()) through_base->Draw_Line(s.x1, s.y1, s.x2, s.y2, s.color);
+    benchmark::ClobberMemory();
+  }
+  // 1.59 before lines of the kit's own displays went straight to the page:
+  // a subclass must not pay for that by more than a fifth.
+  state.counters["goal"] = 1.9;
+  state.SetItemsProcessed(state.iterations() * static_cast<long>(pixels));
+}
+
+void draw_line_subclass_floor(benchmark::State& state) {
+  const std::vector<PixelStore> stores = recorded_stores();
+  velmora::testing::reset({});
+  Raster_Display display(nullptr, 0, 0);
+  velmora::bench::replay_through_putpixel(state, stores);
+}
+
 }  // namespace
 
 BENCHMARK(draw_line_measure)->Name("draw_line/measure");
 BENCHMARK(draw_line_floor)->Name("draw_line/floor");
 BENCHMARK(draw_line_over_putpixel_measure)->Name("draw_line_over_putpixel/measure");
 BENCHMARK(draw_line_over_putpixel_floor)->Name("draw_line_over_putpixel/floor");
+BENCHMARK(draw_line_subclass_measure)->Name("draw_line_subclass/measure");
+BENCHMARK(draw_line_subclass_floor)->Name("draw_line_subclass/floor");

@@ -71,7 +71,7 @@ void rock_outlines_measure(benchmark::State& state) {
     rocks.pass();
     benchmark::ClobberMemory();
   }
-  state.counters["goal"] = 2.5;
+  state.counters["goal"] = 3.0;
   state.SetItemsProcessed(state.iterations() * static_cast<long>(pixels));
 }
 

@@ -118,7 +118,7 @@ void LatticePassMeasure(benchmark::State& state) {
   }
   state.counters["passes_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                            benchmark::Counter::kIsRate);
-  state.counters["goal"] = 3;
+  state.counters["goal"] = 2.5;
 }
 
 void LatticePassFloor(benchmark::State& state) {

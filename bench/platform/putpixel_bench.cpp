@@ -31,7 +31,7 @@ void putpixel_measure(benchmark::State& state) {
     for (const auto& p : plots()) putpixel(p.x, p.y, p.color);
     benchmark::ClobberMemory();
   }
-  state.counters["goal"] = 2.0;
+  state.counters["goal"] = 1.6;
   state.SetItemsProcessed(state.iterations() * static_cast<long>(plots().size()));
   closegraph();
 }

@@ -9,8 +9,12 @@
 namespace velmora::faults {
 namespace {
 
-#ifdef VELMORA_TEST_WINDOW_BUILT
+#if defined(VELMORA_TEST_WINDOW_BUILT) && defined(VELMORA_TEST_TERMINAL_BUILT)
+constexpr const char* video_names = "headless, window or terminal";
+#elif defined(VELMORA_TEST_WINDOW_BUILT)
 constexpr const char* video_names = "headless or window";
+#elif defined(VELMORA_TEST_TERMINAL_BUILT)
+constexpr const char* video_names = "headless or terminal";
 #else
 constexpr const char* video_names = "headless";
 #endif

@@ -209,8 +209,10 @@ TEST_F(TitleDelaySignal, OneSignalWaitsForTheWholeTitleThenEndsBeforeTheFirstPas
     const auto names = names_in(run.dir->path());
     EXPECT_EQ(names, title_and_one) << run.name;
     if (names != title_and_one) continue;
-    // File times are coarse: a few milliseconds of slack.
-    EXPECT_GE(ms_between(written_at(run.frame(0)), written_at(run.frame(1))), title_time.count() - 20)
+    // The delay counts from its call, and frame 0 is shown and written
+    // inside it; a title cut short by the signal would end about
+    // into_the_title after frame 0, far below this.
+    EXPECT_GE(ms_between(written_at(run.frame(0)), written_at(run.frame(1))), title_time.count() - 250)
         << run.name << ": the title was not shown its full time";
     const auto title = read_frame(run, 0);
     const auto first = read_frame(run, 1);

@@ -334,3 +334,78 @@ TEST_F(SolidOnScreen, DerivedPolygonsSortByTheirGetMatrixAndDrawThemselves) {
 }
 
 }  // namespace
+
+namespace {
+
+// Types derived from the kit's own, as a user might write them: what they
+// override must be called although their objects are Polygon3D and Solid.
+class LoggedPolygon : public Polygon3D {
+ public:
+  explicit LoggedPolygon(std::vector<DrawSeen>& log) : Polygon3D(AtDepth(5), 1), log_(&log) {}
+  void Draw(const Matrix4& M, bool Filled, bool HideBack) const override {
+    log_->push_back({"polygon", M, Filled, HideBack});
+  }
+
+ private:
+  std::vector<DrawSeen>* log_;
+};
+
+class LoggedSolid : public Solid {
+ public:
+  explicit LoggedSolid(std::vector<DrawSeen>& log) : Solid(AtDepth(5)), log_(&log) {}
+  void Draw(const Matrix4& M, bool Filled, bool HideBack) const override {
+    log_->push_back({"solid", M, Filled, HideBack});
+  }
+
+ private:
+  std::vector<DrawSeen>* log_;
+};
+
+// Reports a matrix of its own, farther than its Matrix field.
+class MovedPolygon : public Polygon3D {
+ public:
+  explicit MovedPolygon(std::vector<DrawSeen>& log) : Polygon3D(AtDepth(5), 1), log_(&log) {}
+  void GetMatrix(Matrix4& M) const override { M = AtDepth(3); }
+  void Draw(const Matrix4& M, bool Filled, bool HideBack) const override {
+    log_->push_back({"moved", M, Filled, HideBack});
+  }
+
+ private:
+  std::vector<DrawSeen>* log_;
+};
+
+}  // namespace
+
+// A fault here draws a derived part as if it were the kit's own type,
+// skipping its Draw; Init assigns a fresh kit object over it, which must
+// not make it one either.
+TEST_F(SolidTest, PartsOfDerivedTypesDrawThroughTheirOwnDraw) {
+  const std::vector<std::string> expected{"polygon", "solid"};
+  for (const bool reinitialised : {false, true}) {
+    SCOPED_TRACE(reinitialised ? "after Init" : "as built");
+    LoggedPolygon polygon(log_);
+    LoggedSolid inner(log_);
+    if (reinitialised) {
+      polygon.Init(AtDepth(5), 1);
+      inner.Init(AtDepth(6));
+    }
+    Solid holder(IdentityMatrix);
+    holder.AddPart(polygon);
+    holder.AddPart(inner);
+    EXPECT_EQ(DrawOrder(holder), expected);
+    ASSERT_EQ(log_.size(), 2u);
+    EXPECT_EQ(log_[0].M, IdentityMatrix) << "a derived part gets the solid's matrix, not a product";
+  }
+}
+
+// The depth order comes from GetMatrix, which a derived part may override:
+// read from its Matrix field, the moved part would come between the others.
+TEST_F(SolidTest, APartsOwnGetMatrixGivesItsDepth) {
+  MovedPolygon moved(log_);
+  RecordingPart near("near", AtDepth(6), log_), far("far", AtDepth(4), log_);
+  Solid holder(IdentityMatrix);
+  holder.AddPart(near);
+  holder.AddPart(moved);
+  holder.AddPart(far);
+  EXPECT_EQ(DrawOrder(holder), (std::vector<std::string>{"moved", "far", "near"}));
+}

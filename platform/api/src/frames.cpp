@@ -41,12 +41,19 @@ void show_frame(State& s) {
     if (s.recorder) record(s, frame);
     ++s.frames_shown;
   }
-  s.last_frame = s.backend->now();
 }
 
 void pace(State& s) {
-  if (s.settings.fps <= 0 || !s.last_frame) return;
-  s.backend->wait_until(*s.last_frame + 1.0 / s.settings.fps, s);
+  if (s.settings.fps <= 0) return;
+  const double now = s.backend->now();
+  // Frame k is due at start + k / fps, so the time to draw and show a frame
+  // is inside its period, and an oversleep is taken back by the next wait.
+  // A frame that comes late starts the schedule again rather than rushing
+  // the next ones to catch up.
+  double due = s.frame_due.value_or(now);
+  if (due < now) due = now;
+  s.frame_due = due + 1.0 / s.settings.fps;
+  s.backend->wait_until(due, s);
 }
 
 }  // namespace velmora::platform

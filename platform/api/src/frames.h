@@ -12,7 +12,7 @@ void take_events(State& s);
 void show_frame(State& s);
 // Reports a recording failure on stderr, unless it was just reported.
 void tell_recording_failure(State& s, const std::string& error);
-// Waits (VELMORA_FPS) until a frame is due: 1/F after the last one shown.
+// Waits (VELMORA_FPS) until the next frame is due on a schedule of 1/F apart.
 void pace(State& s);
 
 // The key a closed surface, a signal and the frame limit put in the buffer.

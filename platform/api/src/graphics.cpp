@@ -1,12 +1,15 @@
 // The classic graphics operations: checks of the classic API's rules, then
 // the canvas of the open mode does the drawing.
 #include "velmora/graphics.h"
+#include "velmora/page_writer.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "no_display.h"
 #include "state.h"
+#include "terminal_default.h"
 
 namespace velmora::platform {
 namespace {
@@ -24,6 +27,8 @@ std::string why_not_open(const State& s) {
 // so the calls that check for it stay small enough to inline.
 [[noreturn, gnu::cold, gnu::noinline]] void not_open(const char* operation) {
   const State& s = state();  // the first call of a run starts it here
+  // The no-display line has said what went wrong and what to do.
+  if (s.graphics == Graphics::failed && s.no_display_told) std::exit(1);
   std::fprintf(stderr,
                "velmora: %s() called while graphics is not initialised (%s); call initgraph first\n",
                operation, why_not_open(s).c_str());
@@ -38,20 +43,34 @@ inline core::Canvas& canvas_for(const char* operation) {
   return *canvas;
 }
 
+// Once a run, before the program's own message about graphics.
+void tell_no_display(State& s) {
+  if (s.run != Run::program || s.no_display_told) return;
+  s.no_display_told = true;
+  const std::string line = no_display_line(process_environment("DISPLAY"),
+                                           process_environment("WAYLAND_DISPLAY"), *s.display_failure);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
 backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
   backends::SurfaceRequest request{mode.width, mode.height, mode.pixel_aspect,
                                    s.program + " - Velmora", s.program};
   request.scale = s.settings.scale;
   request.fullscreen = s.settings.fullscreen;
   request.correct_aspect = s.settings.correct_aspect;
+  request.present_times = s.settings.present_times.value_or("");
   return request;
 }
 
 // Shows a surface for the mode and gives it a fresh canvas. The backend
 // drops the old page before the old canvas goes.
 bool open_mode(State& s, const core::Mode& mode) {
-  if (s.backend->open(surface_for(s, mode)) == backends::OpenStatus::no_display) {
+  const backends::SurfaceRequest request = surface_for(s, mode);
+  if (s.backend->open(request) == backends::OpenStatus::no_display &&
+      !open_in_terminal_instead(s, request)) {
     s.display_failure = s.backend->open_failure();
+    tell_no_display(s);
     return false;
   }
   s.canvas.emplace(mode);
@@ -257,4 +276,9 @@ int textwidth(const char* text) {
 int textheight(const char* /*text*/) {
   canvas_for("textheight");
   return velmora::core::Canvas::text_height();
+}
+
+velmora::core::PageWriter velmora::page_writer() {
+  velmora::core::Canvas* canvas = velmora::platform::detail::open_canvas;
+  return canvas != nullptr ? canvas->writer() : velmora::core::PageWriter{};
 }

@@ -32,7 +32,9 @@ int getch() {
 
 void delay(unsigned ms) {
   auto& s = state();
+  // Counted from the call: the time to show the frame is part of the wait.
+  const double until = s.backend->now() + ms / 1000.0;
   velmora::platform::show_frame(s);
   // Keys pressed meanwhile go into the buffer; none cuts the wait short.
-  s.backend->wait_until(s.backend->now() + ms / 1000.0, s);
+  s.backend->wait_until(until, s);
 }

@@ -141,12 +141,14 @@ std::variant<Settings, std::string> parse_settings(const Environment& environmen
   Reader reader(environment);
   Settings settings;
   settings.video = read_video(reader);
+  settings.video_given = reader.text("VELMORA_VIDEO").has_value();
   settings.adapter = read_adapter(reader);
   settings.fps = reader.number("VELMORA_FPS", 60, 0, std::numeric_limits<int>::max(),
                                "a whole number of frames a second, 0 or more (0: never wait)");
   settings.frames = reader.number("VELMORA_FRAMES", -1L, 0L, std::numeric_limits<long>::max(),
                                   "a whole number of frames to show, 0 or more");
   settings.record = reader.text("VELMORA_RECORD");
+  settings.present_times = reader.text("VELMORA_PRESENT_TIMES");
   if (reader.text("VELMORA_SEED")) {
     settings.seed = reader.number("VELMORA_SEED", 0LL, 0LL, std::numeric_limits<long long>::max(),
                                   "a whole number of seconds, 0 or more");

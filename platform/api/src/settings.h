@@ -12,11 +12,13 @@
 namespace velmora::platform {
 
 struct Settings {
-  std::string video;         // a backend name: headless or window
+  std::string video;         // a backend name: headless, window or terminal
+  bool video_given = false;  // VELMORA_VIDEO was set, so no other backend stands in
   int adapter = 9;           // driver number that detection finds; 0 for none
   int fps = 60;              // 0: never wait
   long frames = -1;          // -1: no limit
   std::optional<std::string> record;  // unset: no recording
+  std::optional<std::string> present_times;  // the window's log of the frames it shows
   std::optional<long long> seed;
   int scale = 0;             // 0: the largest that fits
   bool fullscreen = false;

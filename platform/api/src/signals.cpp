@@ -2,6 +2,10 @@
 
 #include <csignal>
 
+#ifdef VELMORA_HAVE_TERMINAL
+#include "velmora/backends/terminal.h"
+#endif
+
 namespace velmora::platform {
 namespace {
 
@@ -14,6 +18,9 @@ extern "C" void on_signal(int number) {
   signals_received = signals_received + 1;  // both signals are blocked in here
   if (signals_received < 2) return;
   if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
+#ifdef VELMORA_HAVE_TERMINAL
+  backends::give_back_terminal_now();
+#endif
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);
@@ -31,8 +38,10 @@ void install_signal_handlers(record::Recorder* recorder) {
   sigemptyset(&action.sa_mask);
   sigaddset(&action.sa_mask, SIGINT);
   sigaddset(&action.sa_mask, SIGTERM);
+  sigaddset(&action.sa_mask, SIGHUP);
   action.sa_flags = SA_RESTART;
-  for (const int number : {SIGINT, SIGTERM}) {
+  // SIGHUP too: a terminal that closes ends the run through its end sequence.
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     // A signal the caller chose to ignore (nohup, a background job) stays ignored.
     struct sigaction previous {};
     sigaction(number, nullptr, &previous);

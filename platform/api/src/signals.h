@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM: the first counts as a key press, so the program ends
+// SIGINT, SIGTERM and SIGHUP: the first counts as a key press, so the program ends
 // through its own end sequence; the second ends it at once.
 #pragma once
 

@@ -8,6 +8,7 @@
 
 #include "frames.h"
 #include "signals.h"
+#include "terminal_default.h"
 
 namespace velmora::platform {
 
@@ -74,6 +75,7 @@ void end_run(State& s) {
     if (!s.recorder->finish(error)) tell_recording_failure(s, error);
   }
   s.backend->close();
+  tell_shown_in_terminal(s);
 }
 
 }  // namespace velmora::platform

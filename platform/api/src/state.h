@@ -37,6 +37,7 @@ struct State final : backends::KeySink {
   std::unique_ptr<record::Recorder> recorder;
   std::string recording_failure_told;  // the one failure reported so far
   bool ended = false;
+  bool shown_in_terminal = false;  // the terminal stood in for a missing display
 
   DriverFlags registered{};
   DriverFlags refused{};  // the next registration fails
@@ -47,11 +48,12 @@ struct State final : backends::KeySink {
   int result = 0;                      // what graphresult reports next
   int open_failure = 0;                // why the last initgraph failed
   std::optional<std::string> display_failure;  // no display: the backend's reason
+  bool no_display_told = false;                // its line is on stderr
 
   core::KeyBuffer keys;
   long kbhit_calls = 0;
   long frames_shown = 0;
-  std::optional<double> last_frame;  // backend clock of the last frame
+  std::optional<double> frame_due;   // backend clock when the next kbhit frame is due
   bool close_told = false;           // a closed surface gives one key only
 
   Generator integers;  // rand / srand

@@ -3,6 +3,9 @@
 #ifdef VELMORA_HAVE_WINDOW
 #include "velmora/backends/window.h"
 #endif
+#ifdef VELMORA_HAVE_TERMINAL
+#include "velmora/backends/terminal.h"
+#endif
 #ifdef VELMORA_HAVE_BROWSER
 #include "velmora/backends/browser.h"
 #endif
@@ -16,6 +19,9 @@ constexpr std::array entries{
     Entry{"headless", &create_headless_backend},
 #ifdef VELMORA_HAVE_WINDOW
     Entry{"window", &create_window_backend},
+#endif
+#ifdef VELMORA_HAVE_TERMINAL
+    Entry{"terminal", &create_terminal_backend},
 #endif
 #ifdef VELMORA_HAVE_BROWSER
     Entry{"browser", &create_browser_backend},

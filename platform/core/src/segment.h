@@ -129,39 +129,58 @@ void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std:
   std::ptrdiff_t index = static_cast<std::ptrdiff_t>(y) * surface.width + x;
 
   if constexpr (Plot::solid) {
-    if (x_major && rise == 0) {
-      fill_bytes(surface.pixels + index, static_cast<std::size_t>(count), plot.color);
+    if (x_major) {  // a run a row, each stored at once
+      std::uint8_t* const pixels = surface.pixels;
+      const std::uint8_t color = plot.color;
+      const std::ptrdiff_t row_step = sign * static_cast<std::ptrdiff_t>(surface.width);
+      std::ptrdiff_t run = index;
+      for (std::int64_t n = 1; n < count; ++n) {
+        ++index;
+        rest += two_rise;
+        if (rest >= two_length) {
+          rest -= two_length;
+          fill_bytes(pixels + run, static_cast<std::size_t>(index - run), color);
+          index += row_step;
+          run = index;
+        }
+      }
+      fill_bytes(pixels + run, static_cast<std::size_t>(index - run + 1), color);
       return;
     }
   }
 
-  plot.start(reversed ? length - first : first, reversed ? -1 : 1);
+  // The page and the plot in locals: a byte store may alias anything, and
+  // they would be read again after every pixel.
+  Plot local_plot = plot;
+  std::uint8_t* const pixels = surface.pixels;
+  local_plot.start(reversed ? length - first : first, reversed ? -1 : 1);
   const std::ptrdiff_t major_step = x_major ? 1 : surface.width;
   const std::ptrdiff_t minor_step = x_major ? sign * surface.width : sign;
   const int major_dx = x_major ? 1 : 0;
   const int minor_dx = x_major ? 0 : sign;
   if (rise == 0) {  // straight along an axis: no error term to keep
     for (std::int64_t n = 0; n < count; ++n) {
-      plot(surface.pixels[index], x, y);
+      local_plot(pixels[index], x, y);
       index += major_step;
       x += major_dx;
       y += 1 - major_dx;
     }
-    return;
-  }
-  for (std::int64_t n = 0; n < count; ++n) {
-    plot(surface.pixels[index], x, y);
-    index += major_step;
-    x += major_dx;
-    y += 1 - major_dx;
-    rest += two_rise;
-    if (rest >= two_length) {
-      rest -= two_length;
-      index += minor_step;
-      x += minor_dx;
-      y += sign - minor_dx;
+  } else {
+    for (std::int64_t n = 0; n < count; ++n) {
+      local_plot(pixels[index], x, y);
+      index += major_step;
+      x += major_dx;
+      y += 1 - major_dx;
+      rest += two_rise;
+      if (rest >= two_length) {
+        rest -= two_length;
+        index += minor_step;
+        x += minor_dx;
+        y += sign - minor_dx;
+      }
     }
   }
+  plot = local_plot;
 }
 
 }  // namespace velmora::core

@@ -1,4 +1,5 @@
-// Writing one value over a run of bytes.
+// The core's span store: one value over a run of bytes on a row that the
+// caller has clipped.
 #pragma once
 
 #include <cstddef>
@@ -7,33 +8,17 @@
 
 namespace velmora::core {
 
-// Short runs are most of what polygons write: a few overlapping stores beat
-// a call to memset for them.
+// Short runs are most of what polygons write: below 16 bytes two
+// overlapping stores beat a call to memset; above, memset's own wide stores
+// win.
 [[gnu::always_inline]] inline void fill_bytes(std::uint8_t* destination, std::size_t count,
                                               std::uint8_t value) {
+  if (count >= 16) {
+    std::memset(destination, value, count);
+    return;
+  }
   const std::uint64_t eight = 0x0101010101010101ull * value;
-  const std::uint64_t sixteen[2] = {eight, eight};
-  const auto store16 = [&](std::size_t at) { std::memcpy(destination + at, sixteen, 16); };
-  if (count > 64) {
-    if (count > 512) {
-      std::memset(destination, value, count);
-      return;
-    }
-    for (std::size_t i = 0; i + 16 < count; i += 16) store16(i);
-    store16(count - 16);
-  } else if (count > 48) {
-    store16(0);
-    store16(16);
-    store16(32);
-    store16(count - 16);
-  } else if (count > 32) {
-    store16(0);
-    store16(16);
-    store16(count - 16);
-  } else if (count >= 16) {
-    store16(0);
-    store16(count - 16);
-  } else if (count >= 8) {
+  if (count >= 8) {
     std::memcpy(destination, &eight, 8);
     std::memcpy(destination + count - 8, &eight, 8);
   } else if (count >= 4) {
@@ -48,38 +33,25 @@ namespace velmora::core {
   }
 }
 
-// One value over the same `count` bytes of `rows` rows `stride` apart. The
-// stores of a row are chosen once for all of them, and the value is built
-// once: the loop holds nothing the stores could overwrite.
-inline void fill_block(std::uint8_t* first_row, std::ptrdiff_t stride, std::size_t rows,
-                       std::size_t count, std::uint8_t value) {
+// The same count bytes of `rows` rows, `stride` apart: a rectangle's rows
+// are all alike, so the stores of one are chosen once for all. Nothing the
+// stores could overwrite is read in the loop.
+inline void fill_rows(std::uint8_t* row, std::ptrdiff_t stride, int rows, std::size_t count,
+                      std::uint8_t value) {
+  if (count < 16 || count > 64) {
+    for (int n = 0; n < rows; ++n, row += stride) fill_bytes(row, count, value);
+    return;
+  }
+  // Stores at 0, 16 and 32 as far as they fit, and one that ends the row.
   const std::uint64_t eight = 0x0101010101010101ull * value;
   const std::uint64_t sixteen[2] = {eight, eight};
-  const auto each_row = [&](auto store_row) {
-    std::uint8_t* row = first_row;
-    for (std::size_t n = 0; n < rows; ++n, row += stride) store_row(row);
-  };
-  const auto store16 = [&](std::uint8_t* at) { std::memcpy(at, sixteen, 16); };
-  if (count > 64 || count < 16) {
-    each_row([&](std::uint8_t* row) { fill_bytes(row, count, value); });
-  } else if (count > 48) {
-    each_row([&](std::uint8_t* row) {
-      store16(row);
-      store16(row + 16);
-      store16(row + 32);
-      store16(row + count - 16);
-    });
-  } else if (count > 32) {
-    each_row([&](std::uint8_t* row) {
-      store16(row);
-      store16(row + 16);
-      store16(row + count - 16);
-    });
-  } else {
-    each_row([&](std::uint8_t* row) {
-      store16(row);
-      store16(row + count - 16);
-    });
+  const std::size_t last = count - 16;
+  const bool second = count > 32, third = count > 48;
+  for (int n = 0; n < rows; ++n, row += stride) {
+    std::memcpy(row, sixteen, 16);
+    if (second) std::memcpy(row + 16, sixteen, 16);
+    if (third) std::memcpy(row + 32, sixteen, 16);
+    std::memcpy(row + last, sixteen, 16);
   }
 }
 

@@ -2,9 +2,34 @@
 // whatever draws it.
 #pragma once
 
+#include <cstdint>
+
 #include <solids/matrix4.h>
 
-class Object3D {
+// Which of the kit's own types an object was built as. A virtual base is
+// initialised by the most derived class alone, so only the kit's own
+// constructors can name their type: a type derived from theirs is Other,
+// and its own GetMatrix and Draw are always called. Assignment keeps what
+// the object was built as.
+class KitBuild {
+ public:
+  enum class KitType : std::uint8_t { Other, Polygon, Solid };
+  KitBuild() = default;
+  KitBuild(const KitBuild&) = default;
+  KitBuild& operator=(const KitBuild&) { return *this; }
+  KitType BuiltAs() const { return Built; }
+
+ protected:
+  ~KitBuild() = default;
+
+ private:
+  friend class Polygon3D;
+  friend class Solid;
+  explicit KitBuild(KitType T) : Built(T) {}
+  KitType Built = KitType::Other;
+};
+
+class Object3D : public virtual KitBuild {
  public:
   Matrix4 Matrix;
 

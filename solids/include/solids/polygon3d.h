@@ -19,8 +19,8 @@ class Polygon3D : public Object3D {
   std::uint16_t VertexCount = 0;
   std::uint16_t Color = 0;
 
-  Polygon3D() = default;
-  Polygon3D(const Matrix4& M, std::uint16_t C) : Object3D(M), Color(C) {}
+  Polygon3D() : KitBuild(KitType::Polygon) {}
+  Polygon3D(const Matrix4& M, std::uint16_t C) : KitBuild(KitType::Polygon), Object3D(M), Color(C) {}
 
   // Constructs the polygon in place, without vertices. Whatever it held
   // before is dropped, not released.

@@ -25,8 +25,8 @@ class Solid : public Object3D {
  public:
   PartNode* Parts = nullptr;  // owned, never released; shared after CopyTo
 
-  Solid() = default;
-  explicit Solid(const Matrix4& M) : Object3D(M) {}
+  Solid() : KitBuild(KitType::Solid) {}
+  explicit Solid(const Matrix4& M) : KitBuild(KitType::Solid), Object3D(M) {}
 
   // Constructs the solid in place, without parts. Whatever it held before is
   // dropped, not released.

@@ -110,6 +110,44 @@ TEST(Pacing, AtSixtyFramesASecondFramesAreASixtiethApart) {
   }
 }
 
+TEST(Pacing, TheTimeAPassTakesIsInsideItsPeriod) {
+  // A pass that draws for some milliseconds still shows frame k at k / 60.
+  for (const int work_ms : {0, 3, 9, 16}) {
+    open_detected(with_fps(60));
+    for (int frame = 0; frame < 7; ++frame) {
+      kbhit();
+      EXPECT_EQ(testing::clock_ms(), (frame * 1000 + 30) / 60) << work_ms << " ms, frame " << frame;
+      testing::advance_clock(work_ms);
+    }
+  }
+}
+
+TEST(Pacing, OneLateFrameMovesTheScheduleOnAndLaterOnesKeepIt) {
+  open_detected(with_fps(50));  // 20 ms a frame
+  const struct {
+    int work_ms;  // the pass before the frame
+    int shown_ms;
+  } frames[] = {{0, 0}, {5, 20}, {30, 50}, {2, 70}, {19, 90}, {0, 110}};
+  for (const auto& f : frames) {
+    testing::advance_clock(f.work_ms);
+    kbhit();
+    EXPECT_EQ(testing::clock_ms(), f.shown_ms) << "after " << f.work_ms << " ms of work";
+  }
+}
+
+TEST(Delay, CountsFromItsCallAndKbhitFramesKeepTheirSchedule) {
+  open_detected(with_fps(50));
+  kbhit();           // due at 0
+  delay(7);          // 0 .. 7
+  kbhit();           // due at 20
+  EXPECT_EQ(testing::clock_ms(), 20);
+  delay(30);         // 20 .. 50: the frame due at 40 is late
+  kbhit();
+  EXPECT_EQ(testing::clock_ms(), 50);
+  kbhit();
+  EXPECT_EQ(testing::clock_ms(), 70);
+}
+
 TEST(Pacing, FallingBehindIsNotCaughtUp) {
   open_detected(with_fps(50));  // 20 ms a frame
   kbhit();                     // at 0

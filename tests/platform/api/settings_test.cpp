@@ -25,12 +25,14 @@ Settings accepted(const Variables& variables) {
   return std::get<Settings>(result);
 }
 
-bool window_built() {
+bool backend_built(std::string_view name) {
   for (const auto& entry : backends::registered()) {
-    if (std::string_view(entry.name) == "window") return true;
+    if (std::string_view(entry.name) == name) return true;
   }
   return false;
 }
+
+bool window_built() { return backend_built("window"); }
 
 TEST(Settings, DefaultsWhenNothingIsSet) {
   const Settings s = accepted({});
@@ -121,7 +123,9 @@ TEST(Settings, BadValuesAreRefusedWithTheSettingTheValueAndWhatIsAccepted) {
 }
 
 TEST(Settings, AnUnknownVideoNameIsRefusedWithTheBackendsOfThisBuild) {
-  const std::string names = window_built() ? "headless or window" : "headless";
+  const bool terminal = backend_built("terminal");
+  const std::string names = window_built() ? (terminal ? "headless, window or terminal" : "headless or window")
+                                           : (terminal ? "headless or terminal" : "headless");
   for (const char* value : {"sdl", "Headless", ""}) {
     auto result = parse({{"VELMORA_VIDEO", value}});
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << value;
@@ -130,7 +134,7 @@ TEST(Settings, AnUnknownVideoNameIsRefusedWithTheBackendsOfThisBuild) {
   }
   if (!window_built()) {
     EXPECT_EQ(std::get<std::string>(parse({{"VELMORA_VIDEO", "window"}})),
-              "VELMORA_VIDEO: 'window' is not accepted; give headless (this build has no window "
+              "VELMORA_VIDEO: 'window' is not accepted; give " + names + " (this build has no window "
               "backend)");
   }
 }

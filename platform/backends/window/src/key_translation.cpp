@@ -131,6 +131,10 @@ KeyPress translate_key(SDL_Keycode sym, Uint16 mod) {
   switch (sym) {
     case SDLK_PRINTSCREEN: return {KeyAction::screenshot, {0, 0}};
     case SDLK_PAUSE: return {KeyAction::pause, {0, 0}};
+    case SDLK_F5:
+      // Desktops often keep PrintScreen for themselves.
+      if (how == Held::ctrl) return {KeyAction::screenshot, {0, 0}};
+      break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (how == Held::alt) return {KeyAction::fullscreen, {0, 0}};

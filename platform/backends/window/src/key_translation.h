@@ -14,7 +14,7 @@ enum class KeyAction {
   key,        // put key into the buffer
   text,       // the character comes with the text input event
   fullscreen, // Alt+Enter
-  screenshot, // PrintScreen
+  screenshot, // PrintScreen, Ctrl+F5
   pause,      // Pause
 };
 

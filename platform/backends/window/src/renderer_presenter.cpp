@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "changed_region.h"
 #include "color_table.h"
 
 namespace velmora::backends::window {
@@ -69,6 +70,10 @@ RendererPresenter::~RendererPresenter() {
 
 bool RendererPresenter::upload(const Frame& frame) {
   Size size{frame.width, frame.height};
+  const bool same_palette = palette_.size() == frame.palette.size() &&
+                            std::equal(palette_.begin(), palette_.end(), frame.palette.begin());
+  bool whole = !frame_texture_ || frame_size_ != size || !same_palette ||
+               previous_.size() != frame.pixels.size();
   if (!frame_texture_ || frame_size_ != size) {
     if (frame_texture_) SDL_DestroyTexture(frame_texture_);
     frame_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -77,17 +82,29 @@ bool RendererPresenter::upload(const Frame& frame) {
     if (!frame_texture_) return false;
     SDL_SetTextureScaleMode(frame_texture_, SDL_ScaleModeNearest);
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(frame_texture_, nullptr, &pixels, &pitch) != 0) return false;
+  // The texture keeps the last frame: only the rows and columns that
+  // changed go up again.
+  std::vector<Rect> parts;
+  if (whole)
+    parts.push_back({0, 0, size.width, size.height});
+  else
+    parts = changed_rects(previous_.data(), frame.pixels.data(), size);
   ColorTable colors = argb_table(frame.palette);
-  const std::uint8_t* source = frame.pixels.data();
-  for (int y = 0; y < size.height; ++y, source += size.width) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
-                                                 static_cast<std::ptrdiff_t>(y) * pitch);
-    for (int x = 0; x < size.width; ++x) row[x] = colors[source[x]];
+  for (const Rect& part : parts) {
+    staging_.resize(static_cast<std::size_t>(part.width) * part.height);
+    for (int y = 0; y < part.height; ++y) {
+      const std::uint8_t* source = frame.pixels.data() + static_cast<std::ptrdiff_t>(part.y + y) * size.width + part.x;
+      std::uint32_t* row = staging_.data() + static_cast<std::ptrdiff_t>(y) * part.width;
+      for (int x = 0; x < part.width; ++x) row[x] = colors[source[x]];
+    }
+    SDL_Rect rect{part.x, part.y, part.width, part.height};
+    if (SDL_UpdateTexture(frame_texture_, &rect, staging_.data(), part.width * 4) != 0) {
+      previous_.clear();  // the next frame goes up whole
+      return false;
+    }
   }
-  SDL_UnlockTexture(frame_texture_);
+  previous_.assign(frame.pixels.begin(), frame.pixels.end());
+  palette_.assign(frame.palette.begin(), frame.palette.end());
   return true;
 }
 

@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "presenter.h"
 
@@ -27,6 +29,8 @@ class RendererPresenter final : public Presenter {
   ~RendererPresenter() override;
 
   bool show(const Frame& frame, Size shape) override;
+  // The texture is sent whole next time (a renderer may lose it).
+  void invalidate() override { previous_.clear(); }
   Rect picture() const override { return picture_; }
   const char* name() const override { return name_; }
 
@@ -38,6 +42,9 @@ class RendererPresenter final : public Presenter {
   SDL_Renderer* renderer_;
   const char* name_;
   SDL_Texture* frame_texture_ = nullptr;
+  std::vector<std::uint8_t> previous_;  // what the frame texture holds
+  std::vector<core::Rgb> palette_;
+  std::vector<std::uint32_t> staging_;
   Size frame_size_{0, 0};
   SDL_Texture* prescaled_texture_ = nullptr;
   Size prescaled_size_{0, 0};

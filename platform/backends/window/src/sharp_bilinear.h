@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "letterbox.h"
 #include "window_size.h"
 
 namespace velmora::backends::window {
@@ -34,6 +35,12 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weigh
   return (low & 0x00FF00FFu) | (high & 0xFF00FF00u);
 }
 
+// Target pixels [from, to) along an axis.
+struct Span {
+  int from;
+  int to;
+};
+
 class SharpBilinear {
  public:
   // Recomputes the tables when a size changed.
@@ -47,15 +54,23 @@ class SharpBilinear {
   void scale(const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* out,
              std::ptrdiff_t stride);
 
+  // The target pixels that depend on the source pixels of part: every other
+  // target pixel stays the same when only those change.
+  Rect reach(Rect part) const;
+  // Writes only the target pixels of part (out is still the target's top
+  // left), exactly as scale() writes them.
+  void scale_part(const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* out,
+                  std::ptrdiff_t stride, Rect part);
+
  private:
-  // One source row scaled across into line (target().width pixels).
-  void scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors,
-                 std::uint32_t* line) const;
+  // Columns [x0, x1) of one source row scaled across into line.
+  void scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* line,
+                 int x0, int x1) const;
   // Source row scaled across, from the cache when it is there; otherwise
   // written to into (when given) or to a line of the cache that does not
   // hold the row keep.
   const std::uint32_t* scaled_row(int row, int keep, std::uint32_t* into,
-                                  const std::uint8_t* pixels, const std::uint32_t* colors);
+                                  const std::uint8_t* pixels, const std::uint32_t* colors, int x0, int x1);
 
   // A column that mixes in a second source pixel.
   struct Blend {
@@ -69,6 +84,9 @@ class SharpBilinear {
   std::vector<int> first_columns_;  // every column's first source pixel
   std::vector<Blend> blends_;       // the few columns that blend
   std::vector<Tap> rows_;
+  // For each source column and row, the target ones that read it.
+  std::vector<Span> column_reach_;
+  std::vector<Span> row_reach_;
   // The last two source rows scaled across (rows blend at most two of them):
   // in a line of our own, or in a row of the output already written.
   struct Line {

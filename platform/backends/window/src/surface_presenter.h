@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "changed_region.h"
 #include "presenter.h"
 #include "sharp_bilinear.h"
 
@@ -20,6 +21,7 @@ class SurfacePresenter final : public Presenter {
   static std::unique_ptr<SurfacePresenter> create(SDL_Window* window);
 
   bool show(const Frame& frame, Size shape) override;
+  void invalidate() override { updater_.invalidate(); }
   Rect picture() const override { return picture_; }
   const char* name() const override { return "surface"; }
 
@@ -33,8 +35,10 @@ class SurfacePresenter final : public Presenter {
   Size surface_size_{0, 0};
   Size shape_{0, 0};
   Rect picture_{0, 0, 0, 0};
-  SharpBilinear scaler_;
-  std::vector<std::uint32_t> staging_;  // for framebuffers that are not 32-bit
+  PictureUpdater updater_;
+  std::vector<SDL_Rect> rects_;  // what the last show sent
+  SharpBilinear scaler_;                // for framebuffers that are not 32-bit
+  std::vector<std::uint32_t> staging_;
 };
 
 }  // namespace velmora::backends::window

@@ -52,11 +52,9 @@ void choose_video_drivers() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
 }
 
-std::string no_display_reason() {
-  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-  return SDL_GetError();
-}
+// The platform names the display variables; SDL's list of the drivers it
+// tried adds nothing, unless SDL_VIDEODRIVER chose them.
+std::string no_display_reason() { return set("SDL_VIDEODRIVER") ? SDL_GetError() : ""; }
 
 bool start_video() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -128,16 +126,16 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
       return OpenStatus::no_display;
     }
   } else {
+    const Size old_shape = shape_;
     SDL_SetWindowTitle(window_, request.title.c_str());
     // A new mode of another shape gets its own size; the same shape keeps
     // whatever size the user gave the window.
-    if (shape != shape_ && !fullscreen_) {
-      SDL_Rect desktop{};
-      SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &desktop);
-      Size size = window_size(shape, {desktop.w, desktop.h}, request.scale);
-      SDL_SetWindowSize(window_, size.width, size.height);
-    }
     shape_ = shape;
+    if (shape != old_shape && !fullscreen_) {
+      FirstWindow place = plan_window(std::max(0, SDL_GetWindowDisplayIndex(window_)));
+      SDL_SetWindowSize(window_, place.size.width, place.size.height);
+      SDL_SetWindowPosition(window_, place.x, place.y);
+    }
   }
   SDL_ShowWindow(window_);
   SDL_RaiseWindow(window_);
@@ -147,15 +145,33 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
   return OpenStatus::ok;
 }
 
-bool WindowBackend::create_window() {
+FirstWindow WindowBackend::plan_window(int display) {
   SDL_Rect desktop{};
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 0, 0};
-  Size size = window_size(shape_, {desktop.w, desktop.h}, request_.scale);
+  if (SDL_GetDisplayUsableBounds(display, &desktop) != 0 && SDL_GetDisplayBounds(display, &desktop) != 0)
+    desktop = {0, 0, 0, 0};
+  FirstWindow place = first_window(shape_, {desktop.x, desktop.y, desktop.w, desktop.h}, request_.scale);
+  if (place.reduced && !scale_reduction_told_) {
+    // Once a run: a mode change may reduce it again.
+    scale_reduction_told_ = true;
+    std::string instead = place.reduced_to > 0 ? "using VELMORA_SCALE=" + std::to_string(place.reduced_to)
+                                               : "using the largest window that fits";
+    std::fprintf(stderr,
+                 "velmora: VELMORA_SCALE=%d needs a %d x %d window, larger than the desktop's %d x %d; "
+                 "%s (%d x %d)\n",
+                 request_.scale, request_.scale * shape_.width, request_.scale * shape_.height, desktop.w,
+                 desktop.h, instead.c_str(), place.size.width, place.size.height);
+  }
+  return place;
+}
+
+bool WindowBackend::create_window() {
+  if (!request_.present_times.empty()) present_log_.open(request_.present_times);
+  FirstWindow place = plan_window(0);
   Path path = choose_path();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (path == Path::gpu) flags |= SDL_WINDOW_OPENGL;
-  window_ = SDL_CreateWindow(request_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             size.width, size.height, flags);
+  const Size size = place.size;
+  window_ = SDL_CreateWindow(request_.title.c_str(), place.x, place.y, size.width, size.height, flags);
   if (!window_) return false;
   SDL_SetWindowMinimumSize(window_, std::min(size.width, 160), std::min(size.height, 120));
   presenter_ = make_presenter(window_, path);
@@ -174,7 +190,13 @@ void WindowBackend::take_refresh_rate() {
 }
 
 void WindowBackend::present(const Frame& frame) {
+  // A copy: the program draws its next pass on the page before a held-back
+  // frame, an expose or a pause shows this one.
+  latest_pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+  latest_palette_.assign(frame.palette.begin(), frame.palette.end());
   latest_ = frame;
+  latest_->pixels = latest_pixels_;
+  latest_->palette = latest_palette_;
   pending_ = true;
   show_when_due();
 }
@@ -209,12 +231,12 @@ void WindowBackend::wait_until(double t, KeySink& keys) {
       // The bulk asleep in SDL, woken by any event...
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000))) handle(event, keys);
-    } else if (left > 0.0002) {
-      // ...then short sleeps, and the last tenth of a millisecond spent yielding.
-      std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0001));
-    } else {
-      std::this_thread::yield();
+      continue;
     }
+    // ...then the last millisecond or two on the clock alone: events wait
+    // for the next turn, rather than asking the X server on every yield.
+    if (left > 0.0002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0001));
+    while (now() < wake) std::this_thread::yield();
   }
 }
 
@@ -230,6 +252,7 @@ void WindowBackend::close() {
   closing = true;
   fullscreen_ = false;
   presenter_.reset();
+  present_log_.close();
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   lost_ = false;
@@ -328,7 +351,9 @@ void WindowBackend::handle_window(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      // Whatever was on the screen is gone: the latest frame again, at once.
+      // Whatever was on the screen is gone: the latest frame again, all of
+      // it, at once.
+      if (presenter_) presenter_->invalidate();
       if (latest_) pending_ = true;
       draw();
       break;
@@ -355,6 +380,7 @@ void WindowBackend::draw() {
   last_drawn_ = now();
   throttle_.shown(last_drawn_);
   ++frames_drawn_;
+  present_log_.shown();
 }
 
 void WindowBackend::set_fullscreen(bool full) {

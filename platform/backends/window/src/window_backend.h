@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "present_log.h"
 #include "presenter.h"
 #include "show_throttle.h"
 #include "velmora/backends/backend.h"
@@ -23,8 +25,7 @@ class WindowBackend final : public Backend {
 
   OpenStatus open(const SurfaceRequest& request) override;
   // Shows the frame now, or as soon as the display's rate allows (in poll or
-  // wait_until); the frame's memory must stay valid until the next present,
-  // open, hide or close.
+  // wait_until), from a copy of its own.
   void present(const Frame& frame) override;
   PollStatus poll(KeySink& keys) override;
   double now() override;
@@ -45,6 +46,8 @@ class WindowBackend final : public Backend {
  private:
   enum class TextInput { accept, swallow };
 
+  // The window's size and place for the current shape on that display.
+  FirstWindow plan_window(int display);
   bool create_window();
   void take_refresh_rate();
   void pump(KeySink& keys);
@@ -63,7 +66,9 @@ class WindowBackend final : public Backend {
   std::unique_ptr<Presenter> presenter_;
   SurfaceRequest request_;
   Size shape_{0, 0};
-  std::optional<Frame> latest_;
+  std::optional<Frame> latest_;  // in latest_pixels_ and latest_palette_
+  std::vector<std::uint8_t> latest_pixels_;
+  std::vector<core::Rgb> latest_palette_;
   bool pending_ = false;   // latest_ is not on the screen yet
   bool closed_ = false;    // the user closed the window; told by the next poll
   bool paused_ = false;
@@ -72,9 +77,11 @@ class WindowBackend final : public Backend {
   bool fullscreen_ = false;
   SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before full screen
   std::string open_failure_;
+  bool scale_reduction_told_ = false;
   TextInput text_ = TextInput::swallow;
   ShowThrottle throttle_{1.0 / 60};
   double last_pump_ = -1;  // clock of the last events taken in by poll
+  PresentLog present_log_;
   long frames_drawn_ = 0;
   double last_drawn_ = 0;
 

@@ -90,6 +90,11 @@ TEST(KeyTranslation, TheWindowsOwnKeys) {
   check({{SDLK_RETURN, KMOD_LALT, command(KeyAction::fullscreen)},
          {SDLK_KP_ENTER, KMOD_RALT, command(KeyAction::fullscreen)},
          {SDLK_PRINTSCREEN, KMOD_NONE, command(KeyAction::screenshot)},
+         {SDLK_F5, KMOD_LCTRL, command(KeyAction::screenshot)},
+         {SDLK_F5, KMOD_RCTRL, command(KeyAction::screenshot)},
+         {SDLK_F5, KMOD_NONE, extended(63)},  // the other F5s stay the program's
+         {SDLK_F5, KMOD_LSHIFT, extended(88)},
+         {SDLK_F5, KMOD_LALT, extended(108)},
          {SDLK_PAUSE, KMOD_NONE, command(KeyAction::pause)}});
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -145,10 +146,12 @@ TEST_F(WindowTest, TheWindowShowsTheFrameThatWasRecorded) {
     Env env;
     int width, height;
   } cases[] = {
-      {"vga", {}, 640, 480},
-      {"vga", {{"SDL_RENDER_DRIVER", "software"}}, 640, 480},  // the renderer path
-      {"ega", {}, 640, 480},                                    // 640x350 at 4:3
-      {"ega", {{"VELMORA_ASPECT", "0"}}, 640, 350},
+      // 80% of the 1280 x 1024 screen, in the picture's shape.
+      {"vga", {}, 1024, 768},
+      {"vga", {{"SDL_RENDER_DRIVER", "software"}}, 1024, 768},  // the renderer path
+      {"ega", {}, 1024, 768},                                    // 640x350 at 4:3
+      {"ega", {{"VELMORA_ASPECT", "0"}}, 1024, 560},
+      {"vga", {{"VELMORA_SCALE", "1"}}, 640, 480},
       {"vga", {{"VELMORA_SCALE", "2"}}, 1280, 960},
   };
   for (const Case& c : cases) {
@@ -277,12 +280,79 @@ TEST_F(WindowTest, PrintScreenSavesThePictureAndAltEnterTogglesFullScreen) {
 
   auto windowed = test_support::read_png(folder.dir().file("window_probe-0000.png"));
   ASSERT_TRUE(windowed) << "no first screenshot";
-  EXPECT_EQ(windowed->width, 640);
-  EXPECT_EQ(windowed->height, 480);
+  EXPECT_EQ(windowed->width, 1024);
+  EXPECT_EQ(windowed->height, 768);
   auto full = test_support::read_png(folder.dir().file("window_probe-0001.png"));
   ASSERT_TRUE(full) << "no second screenshot";
   EXPECT_EQ(full->width * 3, full->height * 4) << full->width << "x" << full->height;
-  EXPECT_GT(full->width, 640);
+  EXPECT_EQ(full->width, 1280);
+}
+
+// Ctrl+F5 is there for desktops that keep PrintScreen for themselves: the
+// same picture, as the window shows it, pixel for pixel.
+TEST_F(WindowTest, CtrlF5SavesThePictureAsShownLikePrintScreen) {
+  InFolder folder;
+  auto running = start(WINDOW_PROBE, {{"VELMORA_ADAPTER", "ega"}});
+  unsigned long window = window_of(probe_title);
+  ASSERT_NE(window, 0u);
+  RgbImage shown = settled_picture(window);
+  send_key(display(), window, "ctrl+F5");
+  send_key(display(), window, "Print");
+  const std::string first = folder.dir().file("window_probe-0000.png");
+  const std::string second = folder.dir().file("window_probe-0001.png");
+  EXPECT_TRUE(test_support::wait_for([&] { return std::filesystem::exists(second); }))
+      << "no second screenshot was written";
+  send_key(display(), window, "b");
+  ProcessResult result = ended(running);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "key 98\n") << "Ctrl+F5 reached the program";
+  for (const std::string& path : {first, second}) {
+    SCOPED_TRACE(path);
+    auto saved = test_support::read_png(path);
+    ASSERT_TRUE(saved) << "no screenshot";
+    EXPECT_EQ(saved->width, shown.width);
+    EXPECT_EQ(saved->height, shown.height);
+    EXPECT_TRUE(saved->pixels == shown.pixels) << "the screenshot is not the picture shown";
+  }
+}
+
+// VELMORA_PRESENT_TIMES: a line for every frame the window shows, the clock
+// and the CPU time rising; a file that cannot be written is said, and the
+// run goes on.
+TEST_F(WindowTest, PresentTimesGiveALineForEveryFrameShown) {
+  TempDir dir;
+  const struct {
+    std::string path;
+    std::string err;
+  } cases[] = {
+      {dir.file("presents.txt"), ""},
+      {dir.file("no/such/folder.txt"),
+       "velmora: VELMORA_PRESENT_TIMES: cannot write '" + dir.file("no/such/folder.txt") +
+           "': No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto running = start(WINDOW_PROBE, {{"VELMORA_PRESENT_TIMES", c.path}});
+    unsigned long window = window_of(probe_title);
+    ASSERT_NE(window, 0u);
+    settled_picture(window);
+    send_key(display(), window, "a");
+    ProcessResult result = ended(running);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, c.err);
+    expect_gone(probe_title);
+    if (!c.err.empty()) continue;
+    std::ifstream in(c.path);
+    double at = 0, cpu = 0, last_at = -1, last_cpu = -1;
+    int lines = 0;
+    while (in >> at >> cpu) {
+      EXPECT_GT(at, last_at);
+      EXPECT_GE(cpu, last_cpu);
+      last_at = at, last_cpu = cpu, ++lines;
+    }
+    EXPECT_TRUE(in.eof()) << "a line that is not two numbers";
+    EXPECT_GE(lines, 1);
+  }
 }
 
 TEST_F(WindowTest, PauseHoldsUntilTheNextKeyWhichIsDropped) {
@@ -344,24 +414,59 @@ TEST_F(WindowTest, EveryProgramOpensItsWindowAndEndsOnAKeyOrAClose) {
   }
 }
 
+// A display number no X server is using now.
+std::string unused_display() {
+  for (int n = 900;; ++n) {
+    std::string number = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+        !std::filesystem::exists("/tmp/.X" + number + "-lock"))
+      return ":" + number;
+  }
+}
+
 // Without a display and without VELMORA_VIDEO nothing runs unseen: every
-// program says that no display could be opened and ends with status 1.
-TEST(NoDisplay, EveryProgramSaysSoAndEnds) {
+// program says so in one line, the same for all, before any message of its
+// own, and ends with status 1.
+TEST(NoDisplay, EveryProgramSaysSoInOneLineAndEnds) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  const std::string ways_out =
+      "; set VELMORA_VIDEO=terminal to show the program in this terminal, or VELMORA_VIDEO=headless to "
+      "run it without showing it\n";
+  const std::string nowhere = unused_display();
+  const struct {
+    Env env;
+    std::string line;
+  } cases[] = {
+      {{}, "velmora: no window could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set" + ways_out},
+      {{{"DISPLAY", nowhere}}, "velmora: no window could be opened: DISPLAY=" + nowhere + " could not be opened" + ways_out},
+  };
   std::vector<std::string> paths{WINDOW_PROBE};
   for (const char* program : programs) {
     std::string path = test_support::program_path(program);
     if (access(path.c_str(), X_OK) == 0) paths.push_back(path);
   }
-  for (const std::string& path : paths) {
-    SCOPED_TRACE(path);
-    ProcessOptions options;
-    ProcessResult result = test_support::run_process(path, options);
-    EXPECT_FALSE(result.timed_out);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_NE(result.err.find("No display could be opened"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("VELMORA_VIDEO=headless"), std::string::npos) << result.err;
-    EXPECT_EQ(result.out, "");
+  for (const auto& c : cases) {
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path + (c.env.empty() ? "" : " DISPLAY=" + nowhere));
+      ProcessOptions options;
+      options.env = c.env;
+      options.env.push_back({"VELMORA_VIDEO", "window"});
+#if defined(__SANITIZE_ADDRESS__)
+      // libdbus (SDL's) keeps memory to the end.
+      options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
+#endif
+      ProcessResult result = test_support::run_process(path, options);
+      EXPECT_FALSE(result.timed_out);
+      EXPECT_EQ(result.exit_status, 1);
+      EXPECT_EQ(result.out, "");
+      ASSERT_GE(result.err.size(), c.line.size()) << result.err;
+      EXPECT_EQ(result.err.substr(0, c.line.size()), c.line);
+      // lattice, tumble and globe say nothing more; rockfield and the probe
+      // follow with their own report of the failed start.
+      const std::string name = std::filesystem::path(path).filename();
+      if (name == "lattice" || name == "tumble" || name == "globe") EXPECT_EQ(result.err, c.line);
+      else EXPECT_NE(result.err, c.line);
+    }
   }
 }
 

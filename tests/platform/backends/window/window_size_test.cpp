@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "letterbox.h"
 
 namespace velmora::backends::window {
@@ -27,28 +29,45 @@ TEST(PictureShape, ModesAreShownAtTheShapeOfTheirMonitor) {
         << c.mode.width << "x" << c.mode.height;
 }
 
-TEST(WindowSize, LargestWholeScaleWithinFourFifthsOfTheDesktop) {
+TEST(FirstWindow, LargestOfItsShapeWithinFourFifthsCentredOrTheScaleAskedFor) {
   struct Case {
     Size shape;
-    Size desktop;
+    Area usable;
     int scale;
-    Size window;
+    Size size;
+    int x, y;
+    bool reduced;
+    int reduced_to;
   } cases[] = {
-      {{640, 480}, {1280, 1024}, 0, {640, 480}},    // 2x would be 1280 wide
-      {{640, 480}, {1920, 1080}, 0, {640, 480}},    // 2x is 960 tall > 864
-      {{640, 480}, {2560, 1440}, 0, {1280, 960}},
-      {{640, 480}, {3840, 2160}, 0, {1920, 1440}},
-      {{640, 480}, {1600, 1200}, 0, {1280, 960}},   // exactly 80% fits
-      {{640, 480}, {320, 240}, 0, {640, 480}},      // never below 1
-      {{640, 480}, {0, 0}, 0, {640, 480}},          // desktop unknown
-      {{720, 540}, {3840, 2160}, 0, {2160, 1620}},
-      {{640, 480}, {1280, 1024}, 3, {1920, 1440}},  // VELMORA_SCALE as asked
-      {{640, 350}, {3840, 2160}, 2, {1280, 700}},
+      {{640, 480}, {0, 0, 1024, 768}, 0, {819, 614}, 102, 77, false, 0},
+      {{640, 480}, {0, 0, 1280, 1024}, 0, {1024, 768}, 128, 128, false, 0},
+      {{640, 480}, {0, 0, 1920, 1080}, 0, {1152, 864}, 384, 108, false, 0},  // exactly 80% tall
+      {{640, 480}, {0, 0, 3840, 2160}, 0, {2304, 1728}, 768, 216, false, 0},
+      {{640, 350}, {0, 0, 1024, 768}, 0, {819, 448}, 102, 160, false, 0},    // square pixels
+      {{640, 350}, {0, 0, 1920, 1080}, 0, {1536, 840}, 192, 120, false, 0},
+      {{640, 350}, {0, 0, 3840, 2160}, 0, {3072, 1680}, 384, 240, false, 0},
+      {{640, 480}, {0, 32, 1920, 1048}, 0, {1117, 838}, 401, 137, false, 0},  // below a panel
+      {{640, 480}, {1920, 0, 1280, 1024}, 0, {1024, 768}, 2048, 128, false, 0},  // a second monitor
+      {{640, 480}, {0, 0, 320, 240}, 0, {256, 192}, 32, 24, false, 0},        // smaller than 1x
+      {{640, 480}, {0, 0, 0, 0}, 0, {640, 480}, 0, 0, false, 0},              // area unknown
+      {{640, 480}, {0, 0, 1920, 1080}, 2, {1280, 960}, 320, 60, false, 0},    // VELMORA_SCALE as asked
+      {{640, 480}, {0, 0, 640, 480}, 1, {640, 480}, 0, 0, false, 0},          // fits exactly
+      {{640, 480}, {0, 0, 1920, 1080}, 3, {1280, 960}, 320, 60, true, 2},     // 1440 tall: reduced
+      {{1024, 768}, {0, 0, 1920, 1080}, 16, {1024, 768}, 448, 156, true, 1},
+      {{1024, 768}, {0, 0, 800, 600}, 2, {800, 600}, 0, 0, true, 0},          // not even 1x fits
+      {{640, 480}, {0, 0, 0, 0}, 3, {1920, 1440}, 0, 0, false, 0},            // area unknown
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(window_size(c.shape, c.desktop, c.scale), c.window)
-        << c.shape.width << "x" << c.shape.height << " on " << c.desktop.width << "x"
-        << c.desktop.height << " scale " << c.scale;
+  for (const Case& c : cases) {
+    FirstWindow window = first_window(c.shape, c.usable, c.scale);
+    std::string what = std::to_string(c.shape.width) + "x" + std::to_string(c.shape.height) + " on " +
+                       std::to_string(c.usable.width) + "x" + std::to_string(c.usable.height) +
+                       " scale " + std::to_string(c.scale);
+    EXPECT_EQ(window.size, c.size) << what << ": " << window.size.width << "x" << window.size.height;
+    EXPECT_EQ(window.x, c.x) << what;
+    EXPECT_EQ(window.y, c.y) << what;
+    EXPECT_EQ(window.reduced, c.reduced) << what;
+    EXPECT_EQ(window.reduced_to, c.reduced_to) << what;
+  }
 }
 
 TEST(Letterbox, PictureCentredAsLargeAsFitsWithItsShape) {

@@ -70,7 +70,7 @@ int channel(unsigned long pixel, unsigned long mask) {
 
 }  // namespace
 
-XServer::XServer() {
+XServer::XServer(int width, int height) {
   const std::string xvfb = find_tool("Xvfb");
   if (xvfb.empty()) {
     failure_ = "Xvfb is not installed (apt-get install xvfb)";
@@ -84,7 +84,8 @@ XServer::XServer() {
   // Xvfb picks a free display itself and writes its number to the pipe once
   // it accepts connections.
   const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args{xvfb, "-displayfd", fd, "-screen", "0", "1280x1024x24",
+  std::vector<std::string> args{xvfb, "-displayfd", fd, "-screen", "0",
+                                std::to_string(width) + "x" + std::to_string(height) + "x24",
                                 "-nolisten", "tcp", "-noreset"};
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
@@ -242,6 +243,15 @@ std::optional<WindowSize> window_size(const std::string& display, unsigned long 
   XWindowAttributes attributes{};
   if (!x.get() || !XGetWindowAttributes(x.get(), window, &attributes)) return std::nullopt;
   return WindowSize{attributes.width, attributes.height};
+}
+
+std::optional<WindowPlace> window_place(const std::string& display, unsigned long window) {
+  Connection x(display);
+  int at_x = 0, at_y = 0;
+  Window child = 0;
+  if (!x.get() || !XTranslateCoordinates(x.get(), window, DefaultRootWindow(x.get()), 0, 0, &at_x, &at_y, &child))
+    return std::nullopt;
+  return WindowPlace{at_x, at_y};
 }
 
 std::optional<test_support::RgbImage> capture(const std::string& display, unsigned long window) {

@@ -13,10 +13,12 @@
 
 namespace velmora::window_test {
 
-// Xvfb on a free display number, 1280x1024 at 24 bits, until destroyed.
+// Xvfb on a free display number, 1280x1024 (or the screen asked for) at 24
+// bits, until destroyed.
 class XServer {
  public:
-  XServer();
+  XServer() : XServer(1280, 1024) {}
+  XServer(int width, int height);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -58,6 +60,12 @@ struct WindowSize {
   int height;
 };
 std::optional<WindowSize> window_size(const std::string& display, unsigned long window);
+struct WindowPlace {
+  int x;
+  int y;
+};
+// Where the window's top left corner is on the screen.
+std::optional<WindowPlace> window_place(const std::string& display, unsigned long window);
 // The window's pixels as they are on the screen.
 std::optional<test_support::RgbImage> capture(const std::string& display, unsigned long window);
 

@@ -26,6 +26,7 @@ struct SurfaceRequest {
   int scale = 0;        // VELMORA_SCALE: 0 picks the largest that fits
   bool fullscreen = false;     // VELMORA_FULLSCREEN
   bool correct_aspect = true;  // VELMORA_ASPECT (0: square pixels)
+  std::string present_times{};  // VELMORA_PRESENT_TIMES: a file for the times frames are shown
 };
 
 enum class OpenStatus { ok, no_display };

@@ -31,33 +31,39 @@ struct DrawSettings {
   int text_vertical = 2;            // 0 bottom, 1 centre, 2 top
 };
 
-// A polygon edge as fill_poly steps it down the rows (its scratch record).
-struct FillEdge {
-  int y_top, y_bottom;  // the rows its outline pixels are on
-  int x_min, x_max;     // and the columns
-  bool rises;           // the path goes up along it
-  // Its outline pixels on the current row, first..last (before clamping to
-  // x_min..x_max): each floor(n / run_den) of a numerator that grows by the
-  // same amount a row, kept as whole + rest / run_den.
-  int run_den, run_step, run_step_rest;
-  int first, first_rest, last, last_rest;
-  // Where it crosses row crossing_row, x + x_rest / height; it counts for
-  // the even-odd rule on the rows y_top <= y < y_bottom.
-  int height, step, step_rest;
-  int x, x_rest, crossing_row;
+// Clip once, then write: a primitive whose bounding box the writer holds
+// stores its pixels without further checks. Valid until the active page
+// changes; a new mode is a new canvas.
+struct PageWriter {
+  std::uint8_t* pixels = nullptr;  // the active page, row by row
+  std::ptrdiff_t stride = 0;       // bytes from one row to the next
+  int width = 0, height = 0;       // the clip region: the whole page
+  unsigned color_mask = 0;
+
+  bool holds(int left, int top, int right, int bottom) const {
+    return left >= 0 && top >= 0 && right < width && bottom < height && left <= right &&
+           top <= bottom;
+  }
+  std::uint8_t* at(int x, int y) const { return pixels + y * stride + x; }
+  std::uint8_t masked(int color) const {
+    return static_cast<std::uint8_t>(static_cast<unsigned>(color) & color_mask);
+  }
 };
 
-// Columns first..last of one row.
-struct FillRun {
-  int first, last;
+// A polygon edge as fill_poly's scan steps it down the rows.
+struct FillEdge {
+  int y_top, y_bottom;  // it crosses the rows y_top <= y < y_bottom
+  // The first column at or right of its crossing with the current row:
+  // x + rest / height, with 0 <= rest < height, stepped a row at a time.
+  int x, rest;
+  int step, step_rest, height;
 };
 
 // Scratch for fill_poly, kept to avoid allocating on every call.
 struct FillScratch {
   std::vector<FillEdge> edges;
-  std::vector<FillEdge*> by_top;  // the edges in the order their top rows come
-  std::vector<FillEdge*> active;  // the edges on the current row
-  std::vector<FillRun> rows;      // a run for each row of the page
+  std::vector<FillEdge*> waiting;  // in the order their top rows come
+  std::vector<FillEdge*> active;   // the edges crossing the current row
 };
 
 class Canvas {
@@ -110,6 +116,8 @@ class Canvas {
     }
     return 0;
   }
+  // The active page for stores that need no checks inside its bounds.
+  PageWriter writer() { return {active_, mode_.width, mode_.width, mode_.height, color_mask_}; }
   // The line drawer: in the current colour, line style and thickness.
   void line(int x1, int y1, int x2, int y2);
   // n - 1 segments through the points, not closed.

@@ -1,0 +1,230 @@
+// What showing the programs in a terminal costs: each program runs for real
+// in tmux at 160 x 50 cells, paced to 60 frames a second, and the same run
+// headless gives what the program itself costs.
+//   terminal_cpu_rockfield, terminal_cpu_lattice   CPU per frame the
+//       terminal adds, against the 16.7 ms a frame lasts (goal: 1 ms)
+//   terminal_bytes_rockfield, terminal_bytes_lattice   bytes sent per frame,
+//       read as 1 ns a byte, against 4 KB a frame (goal for rockfield: under
+//       it on average; lattice, which turns every face each frame, twice it)
+// Title screens are left out: each figure is the difference between a long
+// and a short run of the same seed.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace velmora::terminal_bench {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr double frame_seconds = 1.0 / 60;
+constexpr long short_run = 60;
+constexpr long long_run = 360;
+constexpr auto hang_guard = 300s;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs argv to its end; false when it could not.
+bool run(const std::vector<std::string>& args, const std::vector<std::string>& env, rusage* usage = nullptr) {
+  std::vector<std::string> strings = env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    if (entry.rfind("VELMORA_", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("TMUX", 0) != 0)
+      strings.push_back(entry);
+  }
+  std::vector<char*> argv, envp;
+  std::vector<std::string> a = args;
+  for (auto& s : a) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  for (auto& s : strings) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return false;
+  int status = 0;
+  rusage own{};
+  if (wait4(pid, &status, 0, usage ? usage : &own) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double seconds_of(const rusage& u) {
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+struct Run {
+  double cpu_seconds;
+  double bytes;
+};
+
+std::string program_path(const std::string& name) {
+  return (fs::path(VELMORA_BUILD_DIR) / name / name).string();
+}
+
+// The program headless, for its own CPU.
+std::optional<Run> headless_run(const std::string& program, long frames) {
+  rusage usage{};
+  if (!run({program_path(program)},
+           {"VELMORA_VIDEO=headless", "VELMORA_FPS=60", "VELMORA_SEED=1", "VELMORA_FRAMES=" + std::to_string(frames)},
+           &usage))
+    return std::nullopt;
+  return Run{seconds_of(usage), 0};
+}
+
+// The program in a 160 x 50 tmux window: its CPU, and every byte it wrote.
+std::optional<Run> terminal_run(const std::string& program, long frames) {
+  char pattern[] = "/tmp/velmora-terminal-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return std::nullopt;
+  const fs::path dir(pattern);
+  const std::string socket = "velmora-bench-" + dir.filename().string();
+  const std::string go = (dir / "go").string(), times = (dir / "times").string();
+  std::ofstream(dir / "run.sh")
+      << "unset DISPLAY WAYLAND_DISPLAY\n"
+      << "while [ ! -e " << quoted(go) << " ]; do sleep 0.05; done\n"
+      << "VELMORA_VIDEO=terminal VELMORA_FPS=60 VELMORA_SEED=1 VELMORA_FRAMES=" << frames << " "
+      << quoted(VELMORA_CPU_TIMER) << " " << quoted(times + ".new") << " " << quoted(program_path(program)) << "\n"
+      << "mv " << quoted(times + ".new") << " " << quoted(times) << "\n"
+      << "exec sleep 3600\n";
+  const auto tmux = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"/usr/bin/tmux", "-L", socket});
+    return run(args, {});
+  };
+  std::optional<Run> result;
+  if (tmux({"-f", "/dev/null", "new-session", "-d", "-s", "bench", "-x", "160", "-y", "50",
+            "sh " + quoted((dir / "run.sh").string())}) &&
+      tmux({"pipe-pane", "-o", "-t", "bench", "cat > " + quoted((dir / "bytes").string())})) {
+    std::ofstream(go) << "go\n";
+    const auto give_up = std::chrono::steady_clock::now() + hang_guard;
+    while (!fs::exists(times) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(20ms);
+    std::istringstream line(read_file(times));
+    long user = 0, system = 0;
+    int status = -1;
+    if (line >> user >> system >> status && status == 0)
+      result = Run{static_cast<double>(user + system) * 1e-6, 0};
+  }
+  tmux({"kill-server"});
+  // The pipe's cat has written everything once the pane is gone.
+  if (result) {
+    std::this_thread::sleep_for(100ms);
+    result->bytes = static_cast<double>(fs::file_size(dir / "bytes"));
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  return result;
+}
+
+// Per frame of the animation: the long run less the short one.
+struct PerFrame {
+  double added_cpu_seconds;
+  double bytes;
+};
+
+std::optional<PerFrame> measure_program(const std::string& program) {
+  static std::map<std::string, PerFrame> measured;
+  if (auto found = measured.find(program); found != measured.end()) return found->second;
+  const auto t_long = terminal_run(program, long_run);
+  const auto t_short = terminal_run(program, short_run);
+  const auto h_long = headless_run(program, long_run);
+  const auto h_short = headless_run(program, short_run);
+  if (!t_long || !t_short || !h_long || !h_short) return std::nullopt;
+  const double frames = static_cast<double>(long_run - short_run);
+  const double terminal = t_long->cpu_seconds - t_short->cpu_seconds;
+  const double headless = h_long->cpu_seconds - h_short->cpu_seconds;
+  PerFrame per{(terminal - headless) / frames, (t_long->bytes - t_short->bytes) / frames};
+  measured[program] = per;
+  return per;
+}
+
+bool have_tmux(benchmark::State& state) {
+  if (access("/usr/bin/tmux", X_OK) == 0) return true;
+  state.SkipWithError("tmux is not installed");
+  return false;
+}
+
+void cpu_per_frame(benchmark::State& state, const char* program) {
+  if (!have_tmux(state)) return;
+  const auto per = measure_program(program);
+  if (!per) {
+    state.SkipWithError("a run in tmux or headless failed");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(std::max(per->added_cpu_seconds, 1e-9));
+  state.counters["goal"] = 0.001 / frame_seconds;
+}
+
+void bytes_per_frame(benchmark::State& state, const char* program, double goal) {
+  if (!have_tmux(state)) return;
+  const auto per = measure_program(program);
+  if (!per) {
+    state.SkipWithError("a run in tmux or headless failed");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(std::max(per->bytes, 1.0) * 1e-9);
+  state.counters["goal"] = goal;
+}
+
+void frame_interval(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(frame_seconds);
+}
+
+void four_kilobytes(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(4096e-9);
+}
+
+// Each figure comes from whole runs of seconds: once each.
+const bool registered = [] {
+  for (const char* program : {"rockfield", "lattice"}) {
+    const std::string cpu = std::string("terminal_cpu_") + program;
+    const std::string bytes = std::string("terminal_bytes_") + program;
+    benchmark::RegisterBenchmark((cpu + "/measure").c_str(), cpu_per_frame, program)
+        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((cpu + "/floor").c_str(), frame_interval)
+        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    // Lattice turns every face each frame: twice the budget at most.
+    const double goal = std::string(program) == "rockfield" ? 1.0 : 2.0;
+    benchmark::RegisterBenchmark((bytes + "/measure").c_str(), bytes_per_frame, program, goal)
+        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((bytes + "/floor").c_str(), four_kilobytes)
+        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
+
+}  // namespace
+}  // namespace velmora::terminal_bench

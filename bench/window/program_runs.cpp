@@ -1,0 +1,126 @@
+#include "program_runs.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <tuple>
+
+#include "private_display.h"
+
+extern char** environ;
+
+namespace velmora::window_bench {
+
+namespace {
+
+constexpr double title_seconds = 2.5;
+constexpr double settling_seconds = 0.5;
+constexpr double measured_seconds = 6.0;
+
+std::string program_path(const std::string& program) {
+  return std::string(VELMORA_BUILD_DIR) + "/" + program + "/" + program;
+}
+
+// This process's environment without VELMORA_* and DISPLAY, and the run's own.
+std::vector<std::string> run_environment(const RunCase& run, const std::string& display,
+                                         const std::string& log) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry(*e);
+    if (entry.rfind("VELMORA_", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("SDL_", 0) == 0)
+      continue;
+    env.push_back(entry);
+  }
+  const double frames = (title_seconds + settling_seconds + measured_seconds) * run.fps;
+  env.insert(env.end(), {"DISPLAY=" + display, "VELMORA_VIDEO=window", "VELMORA_FPS=" + std::to_string(run.fps),
+                         "VELMORA_PRESENT_TIMES=" + log, "VELMORA_SEED=1"});
+  if (run.fps > 0) env.push_back("VELMORA_FRAMES=" + std::to_string(static_cast<long>(frames)));
+  if (run.fullscreen) env.push_back("VELMORA_FULLSCREEN=1");
+  return env;
+}
+
+// Starts the program and waits for its end; an unpaced run is ended by
+// SIGINT (as Ctrl+C) after its time.
+std::string run_program(const RunCase& run, const std::string& display, const std::string& log) {
+  std::vector<std::string> env = run_environment(run, display, log);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string path = program_path(run.program);
+  std::vector<char*> argv{path.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return "cannot start " + path + ": " + std::strerror(spawned);
+  if (run.fps == 0) {
+    std::this_thread::sleep_for(
+        std::chrono::duration<double>(title_seconds + settling_seconds + measured_seconds + 1.0));
+    kill(pid, SIGINT);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run.program + " did not end well";
+  return {};
+}
+
+ShownFrames read_log(const std::string& log) {
+  ShownFrames shown;
+  std::ifstream in(log);
+  std::vector<std::pair<double, double>> lines;
+  double at = 0, cpu = 0;
+  while (in >> at >> cpu) lines.emplace_back(at, cpu);
+  // The frames after the last long gap (the title's delay), once settled.
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    if (lines[i].first - lines[i - 1].first > 1.0) first = i;
+  while (first < lines.size() && lines[first].first - lines[0].first < 0) ++first;
+  const double start = first < lines.size() ? lines[first].first + settling_seconds : 0;
+  while (first < lines.size() && lines[first].first < start) ++first;
+  if (lines.size() < first + 10) {
+    shown.failure = "too few frames were shown";
+    return shown;
+  }
+  for (std::size_t i = first + 1; i < lines.size(); ++i) shown.intervals.push_back(lines[i].first - lines[i - 1].first);
+  shown.cpu_per_frame =
+      (lines.back().second - lines[first].second) / static_cast<double>(lines.size() - 1 - first);
+  return shown;
+}
+
+}  // namespace
+
+const ShownFrames& shown_frames(const RunCase& run) {
+  static std::map<std::tuple<std::string, bool, int>, ShownFrames> runs;
+  auto key = std::make_tuple(run.program, run.fullscreen, run.fps);
+  if (auto found = runs.find(key); found != runs.end()) return found->second;
+  ShownFrames& shown = runs[key];
+  static PrivateXvfb server(1920, 1080);
+  if (!server.failure().empty()) {
+    shown.failure = server.failure();
+    return shown;
+  }
+  char folder[] = "/tmp/velmora-bench-XXXXXX";
+  if (!mkdtemp(folder)) {
+    shown.failure = "no temporary folder";
+    return shown;
+  }
+  const std::string log = std::string(folder) + "/presents.txt";
+  shown.failure = run_program(run, server.display(), log);
+  if (shown.failure.empty()) shown = read_log(log);
+  std::filesystem::remove_all(folder);
+  return shown;
+}
+
+}  // namespace velmora::window_bench

@@ -1,0 +1,27 @@
+// The real programs in a window of a private Xvfb, started as a user starts
+// them, with VELMORA_PRESENT_TIMES noting every frame the window shows.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora::window_bench {
+
+struct RunCase {
+  std::string program;  // rockfield, lattice, tumble, globe
+  bool fullscreen;      // 1920 x 1080, or the first window on that desktop
+  int fps;              // VELMORA_FPS; 0 runs for a fixed time
+};
+
+// What a run showed after its title and a settling half second.
+struct ShownFrames {
+  std::vector<double> intervals;  // seconds between frames shown, in order
+  double cpu_per_frame = 0;       // the program's CPU seconds per frame shown
+  std::string failure;            // why there are no frames
+};
+
+// Runs the case once (the first time it is asked for) and keeps the result.
+const ShownFrames& shown_frames(const RunCase& run);
+
+}  // namespace velmora::window_bench

@@ -1,0 +1,33 @@
+// Scales an indexed page to another size. Shrinking, each output pixel takes
+// the most common colour other than 0 among the page pixels under it, so a
+// line one pixel wide or a lone dot stays visible; colour 0 is the
+// background every program erases with. Growing, it is nearest-neighbour.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velmora::backends::terminal {
+
+class CoverageSampler {
+ public:
+  // Page of page_width x page_height to output of width x height (all > 0).
+  void resize(int page_width, int page_height, int width, int height);
+  // out holds width * height colour numbers, row by row.
+  void sample(const std::uint8_t* page, std::uint8_t* out);
+
+  int width() const { return static_cast<int>(column_starts_.size()) - 1; }
+  int height() const { return static_cast<int>(row_starts_.size()) - 1; }
+
+ private:
+  std::uint8_t colour_of(const std::uint8_t* page, int column, int row);
+
+  int page_width_ = 0;
+  // Output column i covers page columns column_starts_[i] .. column_ends_[i] - 1.
+  std::vector<int> column_starts_, column_ends_;
+  std::vector<int> row_starts_, row_ends_;
+  std::vector<std::uint16_t> counts_ = std::vector<std::uint16_t>(256);
+  std::vector<std::uint8_t> seen_;
+};
+
+}  // namespace velmora::backends::terminal

@@ -1,0 +1,102 @@
+#include "changed_region.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velmora::backends::window {
+
+namespace {
+
+// The page is looked at in strips of columns, so that changes far apart in
+// the same rows (two rocks) are two small rectangles, not one wide one; a
+// few unchanged rows between two runs are taken along; past the most
+// rectangles a frame sends they become one.
+constexpr int strip_width = 32;
+constexpr int joined_gap = 4;
+constexpr std::size_t most_rects = 64;
+
+Rect bounding(const std::vector<Rect>& rects) {
+  int left = rects.front().x, right = left + rects.front().width;
+  int top = rects.front().y, bottom = top + rects.front().height;
+  for (const Rect& r : rects) {
+    left = std::min(left, r.x), right = std::max(right, r.x + r.width);
+    top = std::min(top, r.y), bottom = std::max(bottom, r.y + r.height);
+  }
+  return {left, top, right - left, bottom - top};
+}
+
+// The run of changed rows a strip is in.
+struct Run {
+  int top = -1;
+  int last = -1;
+  int left = 0;
+  int right = 0;
+};
+
+}  // namespace
+
+std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* after, Size size) {
+  std::vector<Rect> rects;
+  const auto width = static_cast<std::size_t>(std::max(0, size.width));
+  const int strips = (size.width + strip_width - 1) / strip_width;
+  std::vector<Run> runs(static_cast<std::size_t>(std::max(0, strips)));
+  auto close = [&](Run& run) {
+    if (run.top >= 0) rects.push_back({run.left, run.top, run.right - run.left, run.last + 1 - run.top});
+    run.top = -1;
+  };
+  for (int y = 0; y < size.height; ++y) {
+    const std::uint8_t* a = before + y * width;
+    const std::uint8_t* b = after + y * width;
+    if (std::memcmp(a, b, width) == 0) continue;
+    for (int strip = 0; strip < strips; ++strip) {
+      int left = strip * strip_width;
+      int right = std::min(size.width, left + strip_width);
+      if (std::memcmp(a + left, b + left, static_cast<std::size_t>(right - left)) == 0) continue;
+      while (a[left] == b[left]) ++left;
+      while (a[right - 1] == b[right - 1]) --right;
+      Run& run = runs[static_cast<std::size_t>(strip)];
+      if (run.top >= 0 && y - run.last > joined_gap + 1) close(run);
+      if (run.top < 0) {
+        run.top = y, run.left = left, run.right = right;
+      } else {
+        run.left = std::min(run.left, left), run.right = std::max(run.right, right);
+      }
+      run.last = y;
+    }
+  }
+  for (Run& run : runs) close(run);
+  if (rects.size() > most_rects) rects.assign(1, bounding(rects));
+  return rects;
+}
+
+const std::vector<Rect>& PictureUpdater::update(const Frame& frame, const std::uint32_t* colors, Size target,
+                                                std::uint32_t* out, std::ptrdiff_t stride) {
+  const Size size{frame.width, frame.height};
+  const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
+  const bool same_palette =
+      palette_.size() == frame.palette.size() && std::equal(palette_.begin(), palette_.end(), frame.palette.begin());
+  whole_ = !known_ || size != frame_size_ || target != scaler_.target() || !same_palette;
+  scaler_.resize(size, target);
+  written_.clear();
+  if (whole_) {
+    scaler_.scale(frame.pixels.data(), colors, out, stride);
+    written_.push_back({0, 0, target.width, target.height});
+    previous_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count));
+    palette_.assign(frame.palette.begin(), frame.palette.end());
+    frame_size_ = size;
+    known_ = true;
+    return written_;
+  }
+  for (const Rect& part : changed_rects(previous_.data(), frame.pixels.data(), size)) {
+    Rect reach = scaler_.reach(part);
+    scaler_.scale_part(frame.pixels.data(), colors, out, stride, reach);
+    written_.push_back(reach);
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * size.width + part.x;
+      std::memcpy(previous_.data() + at, frame.pixels.data() + at, static_cast<std::size_t>(part.width));
+    }
+  }
+  return written_;
+}
+
+}  // namespace velmora::backends::window

@@ -1,0 +1,45 @@
+// What changed between two pages, and a scaled picture that is brought up
+// to date by scaling only that: most of a frame is the one before it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "letterbox.h"
+#include "sharp_bilinear.h"
+#include "velmora/backends/backend.h"
+
+namespace velmora::backends::window {
+
+// The pixels where after differs from before (both size.width * size.height
+// colour numbers), as a few rectangles: in each strip of 32 columns, runs of
+// changed rows (a few unchanged rows between them are taken along), each as
+// wide as its changes. Empty when nothing changed.
+std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* after, Size size);
+
+class PictureUpdater {
+ public:
+  // The picture no longer holds what was scaled (a new surface, an expose):
+  // the next update scales all of it.
+  void invalidate() { known_ = false; }
+
+  // Brings the picture (target pixels at out, stride pixels a row) up to
+  // frame, with colors the frame's palette in the picture's format. Returns
+  // the target rectangles written; empty when nothing changed.
+  const std::vector<Rect>& update(const Frame& frame, const std::uint32_t* colors, Size target,
+                                  std::uint32_t* out, std::ptrdiff_t stride);
+  // Whether the last update scaled the whole picture.
+  bool whole() const { return whole_; }
+
+ private:
+  SharpBilinear scaler_;
+  bool known_ = false;  // the picture shows previous_ in palette_
+  std::vector<std::uint8_t> previous_;
+  std::vector<core::Rgb> palette_;
+  Size frame_size_{0, 0};
+  std::vector<Rect> written_;
+  bool whole_ = false;
+};
+
+}  // namespace velmora::backends::window

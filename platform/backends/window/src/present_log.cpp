@@ -1,0 +1,43 @@
+#include "present_log.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace velmora::backends::window {
+
+namespace {
+
+double seconds(clockid_t clock) {
+  timespec at{};
+  clock_gettime(clock, &at);
+  return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+void PresentLog::open(const std::string& path) {
+  if (file_ && path == path_) return;
+  close();
+  path_ = path;
+  // A run that opens graphics again goes on in the same file.
+  file_ = std::fopen(path.c_str(), started_ ? "a" : "w");
+  started_ = true;
+  if (!file_)
+    std::fprintf(stderr, "velmora: VELMORA_PRESENT_TIMES: cannot write '%s': %s\n", path.c_str(),
+                 std::strerror(errno));
+}
+
+void PresentLog::shown() {
+  if (file_) std::fprintf(file_, "%.6f %.6f\n", seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID));
+}
+
+void PresentLog::close() {
+  if (!file_) return;
+  if (std::fclose(file_) != 0)
+    std::fprintf(stderr, "velmora: VELMORA_PRESENT_TIMES: cannot write '%s': %s\n", path_.c_str(),
+                 std::strerror(errno));
+  file_ = nullptr;
+}
+
+}  // namespace velmora::backends::window

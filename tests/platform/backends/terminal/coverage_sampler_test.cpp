@@ -1,0 +1,52 @@
+#include "coverage_sampler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora::backends::terminal {
+namespace {
+
+// Pictures as rows of hex digits, one colour a character.
+std::vector<std::uint8_t> picture(const std::vector<std::string>& rows) {
+  std::vector<std::uint8_t> pixels;
+  for (const std::string& row : rows)
+    for (const char c : row) pixels.push_back(static_cast<std::uint8_t>(std::stoi(std::string(1, c), nullptr, 16)));
+  return pixels;
+}
+
+struct SampleCase {
+  const char* name;
+  std::vector<std::string> page;
+  int width, height;
+  std::vector<std::string> expected;
+};
+
+const SampleCase sample_cases[] = {
+    {"a line one pixel high survives shrinking",
+     {"00000000", "00000000", "55555555", "00000000"}, 2, 2, {"00", "55"}},
+    {"a lone dot survives", {"0000", "0000", "0007", "0000"}, 1, 1, {"7"}},
+    {"the most common colour other than 0 wins", {"3370", "0000"}, 1, 1, {"3"}},
+    {"background only where there is nothing else", {"0000", "0000"}, 2, 1, {"00"}},
+    {"a vertical line keeps its column", {"0100", "0100", "0100", "0100"}, 2, 2, {"10", "10"}},
+    {"growing repeats pixels", {"12", "34"}, 4, 4, {"1122", "1122", "3344", "3344"}},
+    {"unchanged size is the page", {"1234", "5678"}, 4, 2, {"1234", "5678"}},
+    {"uneven shrink covers every pixel", {"000001"}, 4, 1, {"0001"}},
+};
+
+TEST(CoverageSampler, ShrinksWithoutLosingThinLinesAndGrowsByRepeating) {
+  for (const SampleCase& c : sample_cases) {
+    const std::vector<std::uint8_t> page = picture(c.page);
+    const int page_width = static_cast<int>(c.page[0].size());
+    const int page_height = static_cast<int>(c.page.size());
+    CoverageSampler sampler;
+    sampler.resize(page_width, page_height, c.width, c.height);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(c.width * c.height), 0xEE);
+    sampler.sample(page.data(), out.data());
+    EXPECT_EQ(out, picture(c.expected)) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace velmora::backends::terminal
