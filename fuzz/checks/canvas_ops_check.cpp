@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -13,7 +14,13 @@ namespace velmora::fuzz {
 namespace {
 
 constexpr int max_operations = 128;
-constexpr std::size_t max_points = 2048;
+// Pixels outside the operations' areas are compared with what they must
+// hold after this many operations, and at the end: comparing every page
+// after every operation cost nearly all of the time.
+constexpr int full_check_every = 32;
+// Polygons of many points are poly_fill's to fuzz; here they would take
+// nearly all of the time.
+constexpr std::size_t max_points = 48;
 
 // An inclusive rectangle in wide coordinates; empty when x0 > x1 or y0 > y1.
 struct Box {
@@ -65,6 +72,18 @@ Box text_box(long long x, long long y, long long width, const core::DrawSettings
   return Box{left, top, right, bottom}.grown(1);
 }
 
+// Kept from input to input: a fresh buffer for every run cost a third of
+// the time in page faults.
+std::vector<std::uint8_t>& kept_pages() {
+  static std::vector<std::uint8_t> pages;
+  return pages;
+}
+
+std::map<const core::Mode*, std::unique_ptr<core::Canvas>>& made_canvases() {
+  static std::map<const core::Mode*, std::unique_ptr<core::Canvas>> canvases;
+  return canvases;
+}
+
 class OpsRun {
  public:
   explicit OpsRun(std::span<const std::uint8_t> data) : in_(data) {}
@@ -74,7 +93,9 @@ class OpsRun {
     if (failure_) return failure_;
     for (operation_ = 0; operation_ < max_operations && !in_.empty() && !failure_; ++operation_) {
       step();
+      if ((operation_ + 1) % full_check_every == 0) expect_as_kept();
     }
+    expect_as_kept();
     return failure_;
   }
 
@@ -83,7 +104,6 @@ class OpsRun {
   int color_of(int c) const { return color_number(c, canvas_->mode().colors); }
 
   void step() {
-    snapshot();
     switch (in_.small_below(14)) {
       case 0: return put_pixel();
       case 1: return draw_line();
@@ -97,7 +117,10 @@ class OpsRun {
         return expect_unchanged("setcolor");
       case 8: return switch_page();
       case 9: return clear();
-      case 10: return switch_mode(read_mode(in_));
+      case 10:
+        // A new mode is a new canvas, the dearest step: one in four asks.
+        if (in_.small_below(4) == 0) return switch_mode(read_mode(in_));
+        return get_pixel();
       case 11: return reset_settings();
       case 12: return poke_settings();
       default: return get_pixel();
@@ -222,18 +245,33 @@ class OpsRun {
   void clear() {
     if (in_.byte() & 1) {
       canvas().clear_all_pages();
-      for (int p = 0; p < canvas().mode().pages; ++p) expect_blank(canvas().page(p), "clear_all_pages");
+      std::fill(kept_.begin(), kept_.end(), 0);
+      for (int p = 0; p < canvas().mode().pages; ++p) expect_blank(p, "clear_all_pages");
       return;
     }
     canvas().clear();
     expect_within("cleardevice", {Box{0, 0, canvas().max_x(), canvas().max_y()}, {0}});
-    expect_blank(canvas().page(canvas().active_page()), "cleardevice");
+    expect_blank(canvas().active_page(), "cleardevice");
   }
 
-  // A new canvas is what setgraphmode and initgraph start from.
+  // A new canvas is what setgraphmode and initgraph start from. Each mode's
+  // is made once a process and then cleared and reset to its defaults,
+  // which must leave it as new: making one took most of the time.
   void switch_mode(const core::Mode& mode) {
-    canvas_ = std::make_unique<core::Canvas>(mode);
-    for (int p = 0; p < mode.pages; ++p) expect_blank(canvas().page(p), "new mode");
+    expect_as_kept();  // the old mode's last operations
+    auto& made = made_canvases()[&mode];
+    if (made) {
+      made->clear_all_pages();
+      made->reset_settings();
+      made->set_active_page(0);
+      made->set_visual_page(0);
+    } else {
+      made = std::make_unique<core::Canvas>(mode);
+    }
+    canvas_ = made.get();
+    kept_.assign(static_cast<std::size_t>(mode.width) * mode.height * mode.pages, 0);
+    checked_from_ = operation_;
+    for (int p = 0; p < mode.pages; ++p) expect_blank(p, "new mode");
     if (canvas().active_page() != 0 || canvas().visual_page() != 0) fail("new mode", "not on page 0");
     expect_defaults("new mode");
   }
@@ -263,56 +301,68 @@ class OpsRun {
     }
   }
 
-  void expect_blank(std::span<const std::uint8_t> page, const char* what) {
-    if (std::any_of(page.begin(), page.end(), [](std::uint8_t v) { return v != 0; })) {
-      fail(what, "a page is not blank");
-    }
+  // Where kept_ holds the blank page already.
+  void expect_blank(int p, const char* what) {
+    const auto page = canvas().page(p);
+    if (std::memcmp(page.data(), kept_page(p), page.size()) != 0) fail(what, "a page is not blank");
   }
 
-  void snapshot() {
-    before_.clear();
-    for (int p = 0; p < canvas().mode().pages; ++p) {
-      const auto page = canvas().page(p);
-      before_.insert(before_.end(), page.begin(), page.end());
-    }
+  std::uint8_t* kept_page(int p) {
+    return kept_.data() + static_cast<std::size_t>(canvas().width()) * canvas().height() * p;
   }
 
-  void expect_unchanged(const char* what) { expect_within(what, {Box{}, {}}); }
+  void expect_unchanged(const char*) {}
 
-  // Every page but the active one as before; on the active page, changes
-  // only inside the box and only to the allowed colours.
+  // On the active page inside the box, changes only to the allowed colours;
+  // what the box holds then is what it must keep. Changes anywhere else are
+  // found by expect_as_kept.
   void expect_within(const char* what, const Allowed& allowed) {
     if (failure_) return;
-    const int width = canvas().width(), height = canvas().height();
-    const Box box = allowed.box.clipped(width, height);
-    const std::size_t page_size = static_cast<std::size_t>(width) * height;
+    const int width = canvas().width();
+    const Box box = allowed.box.clipped(width, canvas().height());
+    if (box.x0 > box.x1 || box.y0 > box.y1) return;
+    const int p = canvas().active_page();
+    const std::uint8_t* now = canvas().page(p).data();
+    std::uint8_t* kept = kept_page(p);
+    const auto length = static_cast<std::size_t>(box.x1 - box.x0 + 1);
+    std::array<bool, 256> may_write{};
+    for (const int c : allowed.colors)
+      if (c >= 0 && c < 256) may_write[static_cast<std::size_t>(c)] = true;
+    for (long long y = box.y0; y <= box.y1; ++y) {
+      const std::size_t first = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(box.x0);
+      if (std::memcmp(now + first, kept + first, length) == 0) continue;
+      bool bad = false;
+      for (std::size_t i = first; i < first + length; ++i) bad |= (now[i] != kept[i]) & !may_write[now[i]];
+      if (bad) {
+        std::size_t i = first;
+        while (now[i] == kept[i] || may_write[now[i]]) ++i;
+        std::ostringstream out;
+        out << "pixel (" << i % width << ", " << y << ") of page " << p << " changed from " << int{kept[i]}
+            << " to " << int{now[i]} << ", a colour it may not write";
+        return fail(what, out.str());
+      }
+      std::memcpy(kept + first, now + first, length);
+    }
+  }
+
+  // Every page as the operations since the last look may have left it.
+  void expect_as_kept() {
+    if (failure_ || !canvas_) return;
+    const int width = canvas().width();
+    const std::size_t page_size = static_cast<std::size_t>(width) * canvas().height();
     for (int p = 0; p < canvas().mode().pages; ++p) {
       const std::uint8_t* now = canvas().page(p).data();
-      const std::uint8_t* old = before_.data() + page_size * p;
-      if (p != canvas().active_page()) {
-        if (std::memcmp(now, old, page_size) != 0) {
-          return fail(what, "page " + std::to_string(p) + " changed but is not the active page");
-        }
-        continue;
-      }
-      for (int y = 0; y < height; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        if (std::memcmp(now + row, old + row, static_cast<std::size_t>(width)) == 0) continue;
-        for (int x = 0; x < width; ++x) {
-          const std::size_t i = row + x;
-          if (now[i] == old[i]) continue;
-          const bool inside = x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1;
-          const bool color_ok =
-              std::find(allowed.colors.begin(), allowed.colors.end(), now[i]) != allowed.colors.end();
-          if (!inside || !color_ok) {
-            std::ostringstream out;
-            out << "pixel (" << x << ", " << y << ") of page " << p << " changed from " << int{old[i]}
-                << " to " << int{now[i]} << (inside ? ", a colour it may not write" : ", outside its area");
-            return fail(what, out.str());
-          }
-        }
-      }
+      const std::uint8_t* kept = kept_page(p);
+      if (std::memcmp(now, kept, page_size) == 0) continue;
+      std::size_t i = 0;
+      while (now[i] == kept[i]) ++i;
+      std::ostringstream out;
+      out << "pixel (" << i % width << ", " << i / width << ") of page " << p << " changed from " << int{kept[i]}
+          << " to " << int{now[i]} << " outside the areas of operations " << checked_from_ << " to "
+          << operation_ << " (the active page is now " << canvas().active_page() << ")";
+      return fail("those before", out.str());
     }
+    checked_from_ = operation_ + 1;
   }
 
   void fail(const char* what, const std::string& detail) {
@@ -322,9 +372,10 @@ class OpsRun {
   }
 
   ByteReader in_;
-  std::unique_ptr<core::Canvas> canvas_;
-  std::vector<std::uint8_t> before_;
+  core::Canvas* canvas_ = nullptr;
+  std::vector<std::uint8_t>& kept_ = kept_pages();  // every page as it must be
   int operation_ = 0;
+  int checked_from_ = 0;  // the first operation expect_as_kept has not seen
   Finding failure_;
 };
 

@@ -114,6 +114,23 @@ TEST(KitExit, RunningOutOfMemoryIsReported) {
        "Vector_Shape: Name = BIG_Rock, num_points = 8\n"
        "              Color = 9, radius = 20\n"
        "lines 7\n"},
+      // Every class of the catalogue: its own name in both messages.
+      {"med-rock", 2, 255, "Med_Rock::Med_Rock()\n          Out of memory error (new Point)\n", ""},
+      {"med-rock", 17, 0, "Error creating Med_Rock\n",
+       "Vector_Shape: Name = MED_Rock, num_points = 8\n              Color = 9, radius = 10\n"},
+      {"small-rock", 9, 255, "Small_Rock::Small_Rock()\n          Out of memory error (new Point)\n", ""},
+      {"small-rock", 10, 0, "Error creating Small_Rock\n",
+       "Vector_Shape: Name = SMALL_Rock, num_points = 8\n              Color = 9, radius = 5\n"},
+      {"big-ship", 11, 255, "Big_Ship::Big_Ship()\n          Out of memory error (new Point)\n", ""},
+      {"big-ship", 12, 0, "Error creating Big_Ship\n",
+       "Vector_Shape: Name = BIG_Ship, num_points = 10\n              Color = 9, radius = 12\n"},
+      {"small-ship", 2, 255, "Small_Ship::Small_Ship()\n          Out of memory error (new Point)\n", ""},
+      {"small-ship", 21, 0, "Error creating Small_Ship\n",
+       "Vector_Shape: Name = BIG_Ship, num_points = 10\n              Color = 9, radius = 6\n"},
+      {"flame", 1, 255, "Vector_Shape::Vector_Shape()\n      Out of memory error\n", ""},
+      {"flame", 5, 255, "Rocket_Flame::Rocket_Flame()\n          Out of memory error (new Point)\n", ""},
+      {"flame", 6, 0, "Error creating Rocket_Flame\n",
+       "Vector_Shape: Name = Rocket_Flame, num_points = 4\n              Color = 12, radius = 10\n"},
       {"shot", 5, 255, "Shot::Shot()\n          Out of memory error (new Point)\n", ""},
       {"shot", 9, 0, "Error creating Shot\n",
        "Vector_Shape: Name = Shot, num_points = 4\n              Color = 3, radius = 1\n"},

@@ -5,9 +5,10 @@
 //   kit_probe ship DIRECTIONS        a RocketShip on a plain display
 //   kit_probe ship-become            Become on a RocketShip
 //   kit_probe fail N WHAT            the Nth allocation without exceptions fails
-//                                    while WHAT is built: big-rock, shot,
-//                                    rocket, ship, shape, list-add, list-copy
-//                                    (a list of three, then a copy of it)
+//                                    while WHAT is built: big-rock, med-rock,
+//                                    small-rock, big-ship, small-ship, shot,
+//                                    rocket, flame, ship, shape, list-add,
+//                                    list-copy (a list of three, then a copy)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,21 @@ int build(const std::string& what) {
     LineRecorder lines;
     rock.Appear(&lines, 100, 100);
     std::printf("lines %zu\n", lines.lines.size());
+  } else if (what == "med-rock") {
+    Med_Rock rock(9);
+    rock.Vector_Shape::print(nullptr);
+  } else if (what == "small-rock") {
+    Small_Rock rock(9);
+    rock.Vector_Shape::print(nullptr);
+  } else if (what == "big-ship") {
+    Big_Ship ship(9);
+    ship.Vector_Shape::print(nullptr);
+  } else if (what == "small-ship") {
+    Small_Ship ship(9);
+    ship.Vector_Shape::print(nullptr);
+  } else if (what == "flame") {
+    Rocket_Flame flame(0.0f, 12);
+    flame.Vector_Shape::print(nullptr);
   } else if (what == "shot") {
     Shot shot(3);
     shot.Vector_Shape::print(nullptr);

@@ -1,8 +1,9 @@
 // A recording that cannot be written: refused before the run when the place
 // is wrong, and told on the standard error stream when the disk fills or the
-// folder goes away during the run. The program still ends cleanly, nothing
-// is left half-written under the requested name, and an earlier file of that
-// name is untouched.
+// folder goes away during the run. The program still ends through its end
+// sequence, with the status of a failed recording; nothing is left
+// half-written under the requested name, and an earlier file of that name is
+// untouched.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 
 const std::string place_refused = "; accepted: a file in a folder that can be created and written";
 const std::string earlier = "an earlier recording";
+constexpr int recording_failed = 74;
 
 // A tmpfs of its own, so that it can be filled up or be read-only.
 class SmallDisk {
@@ -87,13 +89,15 @@ struct Recording {
   const char* name;
   const char* record;      // the name given, within the disk
   const char* first_file;  // the file a full disk refuses first
+  const char* earlier;     // a file there before, which stays as it was
 };
 void PrintTo(const Recording& r, std::ostream* out) { *out << r.name; }
 
 const Recording recordings[] = {
-    {"last_frame", "last.png", "last.png"},
-    {"animation", "run.gif", "run.gif"},
-    {"every_frame", "%04d.png", "0000.png"},
+    {"last_frame", "last.png", "last.png", "last.png"},
+    {"animation", "run.gif", "run.gif", "run.gif"},
+    // A numbered name is refused when files of it are there already.
+    {"every_frame", "%04d.png", "0000.png", "notes.png"},
 };
 
 class FullDisk : public ::testing::TestWithParam<Recording> {};
@@ -103,15 +107,15 @@ TEST_P(FullDisk, IsToldOnceAndLeavesTheEarlierFile) {
   test_support::TempDir dir;
   const SmallDisk disk(dir.path() / "disk", 0);
   if (!disk.mounted()) GTEST_SKIP() << cannot_mount;
-  write_file(dir.path() / "disk" / c.first_file, earlier);
+  write_file(dir.path() / "disk" / c.earlier, earlier);
   disk.fill_up();
   const auto r = run_program("globe", {{"VELMORA_RECORD", dir.file(std::string("disk/") + c.record)},
                                        {"VELMORA_FRAMES", "50"}});
-  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.exit_status, recording_failed);
   EXPECT_EQ(r.err, "velmora: VELMORA_RECORD: cannot write '" + dir.file(std::string("disk/") + c.first_file) +
                        "': No space left on device\n");
-  EXPECT_EQ(contents_of(dir.path() / "disk" / c.first_file), earlier);
-  EXPECT_EQ(names_in(dir.path() / "disk"), (std::set<std::string>{c.first_file, "filler"}));
+  EXPECT_EQ(contents_of(dir.path() / "disk" / c.earlier), earlier);
+  EXPECT_EQ(names_in(dir.path() / "disk"), (std::set<std::string>{c.earlier, "filler"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FullDisk, ::testing::ValuesIn(recordings),
@@ -127,21 +131,30 @@ TEST(FullDisk, FillingUpDuringTheAnimationIsToldAndTheRunEndsCleanly) {
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "200000"}},
                              {{SIGINT, 0ms, "velmora: "}});
   EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
-  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.exit_status, recording_failed);
   EXPECT_EQ(r.err, "velmora: VELMORA_RECORD: cannot write '" + record + "': No space left on device\n");
   EXPECT_EQ(contents_of(record), earlier);
   EXPECT_EQ(names_in(dir.path() / "disk"), std::set<std::string>{"run.gif"});
 }
 
-// Removes the folder as soon as the recording has put something in it, and
-// looks no longer once destroyed: the run's own timeout guards the wait.
+// Removes the folder as soon as the recording has put something in it (a
+// frame, or the animation's temporary file; not the lock the run holds from
+// the start), and looks no longer once destroyed: the run's own timeout
+// guards the wait.
+bool holds_recording(const fs::path& folder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error))
+    if (!entry.path().filename().string().ends_with(".lock")) return true;
+  return false;
+}
+
 class FolderRemover {
  public:
   explicit FolderRemover(fs::path folder)
       : thread_([this, folder] {
           while (!stop_ && !removed_) {
             std::error_code error;
-            if (!fs::is_empty(folder, error) && !error) {
+            if (holds_recording(folder)) {
               // New frames may land while it goes; remove until it stays gone.
               while (fs::exists(folder)) fs::remove_all(folder, error);
               removed_ = true;
@@ -174,7 +187,7 @@ TEST(FolderRemoved, DuringEveryFrameRecordingIsToldAndTheRunEndsCleanly) {
     EXPECT_TRUE(remover.removed()) << never_written;
   }
   EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
-  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.exit_status, recording_failed);
   const std::string told = "velmora: VELMORA_RECORD: cannot write '" + dir.file("frames/");
   EXPECT_EQ(r.err.rfind(told, 0), 0u) << r.err;
   EXPECT_TRUE(r.err.ends_with(".png': No such file or directory\n")) << r.err;
@@ -198,7 +211,7 @@ TEST(FolderRemoved, DuringAnAnimationIsToldAtTheEndAndNothingIsLeft) {
     EXPECT_TRUE(remover.removed()) << never_written;
   }
   EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
-  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.exit_status, recording_failed);
   EXPECT_EQ(r.err, "velmora: VELMORA_RECORD: cannot write '" + record + "': No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir.path() / "out"));
 }

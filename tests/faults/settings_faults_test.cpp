@@ -57,6 +57,13 @@ const Garbage garbage[] = {
     {"aspect", "VELMORA_ASPECT", " 1",
      "VELMORA_ASPECT: ' 1' is not accepted; give 1 (pixels in the shape they had on their monitor) or 0 "
      "(square pixels)"},
+    // Control bytes are shown as escapes: the line stays one line and the
+    // terminal is left alone.
+    {"fps_control_bytes", "VELMORA_FPS", "6\n0\x1b[2J\x7f",
+     "VELMORA_FPS: '6\\n0\\x1b[2J\\x7f' is not accepted; give a whole number of frames a second, 0 or more "
+     "(0: never wait)"},
+    {"record_control_bytes", "VELMORA_RECORD", "@/run\r.bmp",
+     "VELMORA_RECORD='@/run\\r.bmp': unknown kind of file; " + record_kinds},
     {"record_kind", "VELMORA_RECORD", "@/run.bmp", "VELMORA_RECORD='@/run.bmp': unknown kind of file; " + record_kinds},
     {"record_empty", "VELMORA_RECORD", "", "VELMORA_RECORD='': no file named; " + record_kinds},
     {"record_two_numbers", "VELMORA_RECORD", "@/f%d_%d.png",

@@ -118,9 +118,12 @@ TEST_P(SecondSignalEndsAtOnce, ByASignalAndWithNoRecordingLeft) {
   const auto& [program, signals] = GetParam();
   if (!built(program)) GTEST_SKIP() << program << " is not built";
   test_support::TempDir dir;
+  // The GIF's temporary file, not the lock that is there from the start.
   const auto recording_begun = [folder = dir.path()] {
     std::error_code error;
-    return !std::filesystem::is_empty(folder, error) && !error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+      if (entry.path().filename().string().starts_with(".run.gif.tmp-")) return true;
+    return false;
   };
   const auto r = run_program(program, {{"VELMORA_RECORD", dir.file("run.gif")}},
                              {{.signal = signals.first,

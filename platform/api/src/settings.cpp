@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "velmora/backends/backend.h"
+#include "velmora/core/printable.h"
 
 namespace velmora::platform {
 namespace {
@@ -24,7 +25,7 @@ constexpr std::array adapters{
 constexpr int largest_scale = 16;
 
 std::string refusal(const char* name, const std::string& value, const std::string& accepted) {
-  return std::string(name) + ": '" + value + "' is not accepted; give " + accepted;
+  return std::string(name) + ": '" + core::printable(value) + "' is not accepted; give " + accepted;
 }
 
 // "a, b or c"

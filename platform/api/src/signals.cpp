@@ -9,13 +9,17 @@
 namespace velmora::platform {
 namespace {
 
+// Interrupt, termination request, a closed terminal, quit: each ends a run
+// the same way, so the recording is completed and the surface closed.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 volatile std::sig_atomic_t signals_received = 0;
 std::sig_atomic_t signals_taken = 0;
 record::Recorder* volatile recorder_to_abandon = nullptr;
 
 // Only sets the flag, except for the second signal, which must end at once.
 extern "C" void on_signal(int number) {
-  signals_received = signals_received + 1;  // both signals are blocked in here
+  signals_received = signals_received + 1;  // all of them are blocked in here
   if (signals_received < 2) return;
   if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
 #ifdef VELMORA_HAVE_TERMINAL
@@ -36,12 +40,9 @@ void install_signal_handlers(record::Recorder* recorder) {
   struct sigaction action {};
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  sigaddset(&action.sa_mask, SIGHUP);
+  for (const int number : ending_signals) sigaddset(&action.sa_mask, number);
   action.sa_flags = SA_RESTART;
-  // SIGHUP too: a terminal that closes ends the run through its end sequence.
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int number : ending_signals) {
     // A signal the caller chose to ignore (nohup, a background job) stays ignored.
     struct sigaction previous {};
     sigaction(number, nullptr, &previous);

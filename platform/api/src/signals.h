@@ -1,5 +1,7 @@
-// SIGINT, SIGTERM and SIGHUP: the first counts as a key press, so the program ends
-// through its own end sequence; the second ends it at once.
+// SIGINT, SIGTERM, SIGHUP (a terminal that closes) and SIGQUIT: the first
+// counts as a key press, so the program ends through its own end sequence
+// (the recording completed, the surface and the terminal given back); the
+// second ends it at once.
 #pragma once
 
 #include "velmora/record/recorder.h"

@@ -25,7 +25,22 @@ namespace {
   std::exit(2);
 }
 
+#ifdef __GLIBC__
+// The run's end comes after the program's own: a recording that failed turns
+// the program's status 0 into its own, so that a script can tell; a program
+// that failed itself keeps its status.
+void end_at_exit(int status, void*) {
+  end_run(*current);
+  if (status == 0 && !current->recording_failure_told.empty()) {
+    std::fflush(nullptr);
+    std::_Exit(recording_failed_status);
+  }
+}
+void call_at_exit() { on_exit(end_at_exit, nullptr); }
+#else
 void end_at_exit() { end_run(*current); }
+void call_at_exit() { std::atexit(end_at_exit); }
+#endif
 
 }  // namespace
 
@@ -45,7 +60,7 @@ State& detail::start_from_environment() {
   current = new State(std::move(settings), std::move(backend), std::move(recorder),
                       program_invocation_short_name, Run::program);
   install_signal_handlers(to_abandon);
-  std::atexit(end_at_exit);
+  call_at_exit();
   return *current;
 }
 

@@ -20,6 +20,9 @@
 
 namespace velmora::platform {
 
+// The exit status of a run that ended well but whose recording failed.
+constexpr int recording_failed_status = 74;
+
 enum class Graphics { never_opened, open, failed, closed };
 enum class Run { program, test };
 

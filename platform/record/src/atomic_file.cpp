@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,13 +10,6 @@
 #include <utility>
 
 namespace velmora::record {
-
-std::string temp_path_for(const std::string& path) {
-  auto slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + "." + name + ".tmp-" + std::to_string(::getpid());
-}
 
 std::string write_error(const std::string& path, int error_number) {
   return "cannot write '" + path + "': " + std::strerror(error_number);
@@ -66,6 +60,11 @@ bool AtomicFile::write_raw(std::span<const unsigned char> bytes) noexcept {
 
 bool AtomicFile::commit(std::string& error) {
   if (fd_ < 0) return fail(error, error_number_ != 0 ? error_number_ : EBADF);
+  // The new file replaces the old one, not its permissions (a private
+  // recording stays private).
+  struct stat old{};
+  if (::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd_, old.st_mode & 07777) != 0)
+    return fail(error, errno);
   if (::fsync(fd_) != 0) return fail(error, errno);
   int fd = std::exchange(fd_, -1);
   if (::close(fd) != 0 || ::rename(temp_path_.c_str(), path_.c_str()) != 0) {

@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
+#include "side_files.h"
+
 namespace velmora::record {
 
-// ".NAME.tmp-PID" in the folder of path.
-std::string temp_path_for(const std::string& path);
 // "cannot write 'PATH': REASON" for the errno value.
 std::string write_error(const std::string& path, int error_number);
 
@@ -26,7 +26,8 @@ class AtomicFile {
   // The same without building a message (error_number() tells why);
   // safe in callbacks of C libraries.
   bool write_raw(std::span<const unsigned char> bytes) noexcept;
-  // Flushes to disk, closes and renames over the target.
+  // Flushes to disk, closes and renames over the target; a target that was
+  // there keeps its permissions.
   bool commit(std::string& error);
   // Closes and removes the temporary file; the target is left as it was.
   void discard() noexcept;

@@ -91,6 +91,13 @@ bool GifStream::put_image(std::span<std::uint8_t> screen, const Rect& rect, int 
     return fail(error, gif_->Error);
 
   ColorMapObject* map = local_palette.empty() ? nullptr : make_color_map(local_palette);
+  // giflib drops its copy of the image before's own colours without freeing
+  // it when this image has none: free it here, or every change back to the
+  // global colours leaks it.
+  if (map == nullptr && gif_->Image.ColorMap != nullptr) {
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   bool ok = EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false, map) == GIF_OK;
   GifFreeMapObject(map);
   for (int y = rect.top; ok && y < rect.top + rect.height; ++y) {

@@ -1,13 +1,19 @@
 #include "record_name.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <vector>
 
 #include "atomic_file.h"
+#include "side_files.h"
+#include "velmora/core/printable.h"
 
 namespace velmora::record {
 namespace {
@@ -16,11 +22,20 @@ constexpr const char* accepted_names =
     "accepted: FILE.png (the last frame), FILE.gif (an animation) or a numbered name such as "
     "frames/%04d.png (every frame, from 0)";
 constexpr const char* accepted_places = "accepted: a file in a folder that can be created and written";
+constexpr const char* accepted_lengths = "accepted: names of files and folders of up to 255 bytes, 4000 in all";
+constexpr const char* accepted_patterns =
+    "accepted: a numbered name none of whose files exist yet (move or remove the old ones first)";
+constexpr const char* accepted_alone = "accepted: one run recording into a file or numbered name at a time";
+
+// The whole name, and each file or folder name in it.
+constexpr std::size_t longest_name = 4000;
+// The widest frame number a numbered name can give.
+constexpr std::size_t widest_number = 19;
 
 // Built by appending: GCC 12 warns falsely about "'" + std::string&&.
 std::string quoted(std::string_view text) {
   std::string result = "'";
-  result += text;
+  result += core::printable(text);
   result += "'";
   return result;
 }
@@ -69,11 +84,26 @@ std::optional<Conversion> parse_conversion(const std::string& value, size_t begi
   return std::nullopt;
 }
 
+// The folders a run created, removed again unless the run goes ahead.
+class CreatedFolders {
+ public:
+  ~CreatedFolders() {
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) ::rmdir(folder->c_str());
+  }
+  void add(std::string folder) { made_.push_back(std::move(folder)); }
+  void keep() { made_.clear(); }
+
+ private:
+  std::vector<std::string> made_;
+};
+
 // Creates folder and every missing folder above it, as mkdir -p does.
-bool make_folders(const std::string& folder, std::string& failed, int& error_number) {
+bool make_folders(const std::string& folder, CreatedFolders& made, std::string& failed, int& error_number) {
   for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     std::string part = folder.substr(0, end);
-    if (!part.empty() && ::mkdir(part.c_str(), 0777) != 0) {
+    if (!part.empty() && ::mkdir(part.c_str(), 0777) == 0) {
+      made.add(part);
+    } else if (!part.empty()) {
       struct stat st{};
       if (errno != EEXIST) {
         error_number = errno;
@@ -90,6 +120,45 @@ bool make_folders(const std::string& folder, std::string& failed, int& error_num
   }
 }
 
+// Too long for the file system: the whole name, a folder's name in it, or
+// the file's name (for a numbered name, that of frame 0).
+std::optional<std::string> length_problem(const RecordName& name) {
+  const std::string& path = name.path;
+  if (path.size() > longest_name) return "the name is " + std::to_string(path.size()) + " bytes long";
+  std::size_t start = 0;
+  for (std::size_t end = path.find('/'); end != std::string::npos; start = end + 1, end = path.find('/', start)) {
+    if (end - start > longest_file_name)
+      return "a folder's name in it is " + std::to_string(end - start) + " bytes long";
+  }
+  const std::string file = name.kind == RecordKind::numbered ? name.path_of(0).substr(start) : path.substr(start);
+  if (file.size() > longest_file_name) return "the file's name is " + std::to_string(file.size()) + " bytes long";
+  return std::nullopt;
+}
+
+// The files of a numbered name that are already there.
+long existing_frames(const RecordName& name) {
+  const std::string file_prefix = name.prefix.substr(name.prefix.rfind('/') + 1);
+  DIR* dir = ::opendir(name.folder.empty() ? "." : name.folder.c_str());
+  if (dir == nullptr) return 0;
+  long count = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view file = entry->d_name;
+    if (file.size() <= file_prefix.size() + name.suffix.size() || !file.starts_with(file_prefix) ||
+        !file.ends_with(name.suffix))
+      continue;
+    std::string_view number = file.substr(file_prefix.size(), file.size() - file_prefix.size() - name.suffix.size());
+    number.remove_prefix(std::min(number.find_first_not_of(' '), number.size()));
+    long frame = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), frame);
+    if (error != std::errc{} || end != number.data() + number.size() || frame < 0) continue;
+    // The name frame would get, exactly: 7.png is not of the pattern %04d.png.
+    const std::string expected = name.path_of(frame);
+    if (expected.substr(expected.rfind('/') + 1) == file) ++count;
+  }
+  ::closedir(dir);
+  return count;
+}
+
 }  // namespace
 
 std::string RecordName::path_of(long frame) const {
@@ -98,7 +167,9 @@ std::string RecordName::path_of(long frame) const {
   return prefix + number + suffix;
 }
 
-std::optional<RecordName> parse_record_name(const std::string& value, std::string& error) {
+namespace {
+
+std::optional<RecordName> parse_parts(const std::string& value, std::string& error) {
   if (value.empty()) {
     error = refuse(value, "no file named", accepted_names);
     return std::nullopt;
@@ -151,32 +222,67 @@ std::optional<RecordName> parse_record_name(const std::string& value, std::strin
   return name;
 }
 
-bool prepare_place(const RecordName& name, const std::string& temp_path, std::string& error) {
+}  // namespace
+
+std::optional<RecordName> parse_record_name(const std::string& value, std::string& error) {
+  auto name = parse_parts(value, error);
+  if (!name) return std::nullopt;
+  if (const auto problem = length_problem(*name)) {
+    error = refuse(value, *problem, accepted_lengths);
+    return std::nullopt;
+  }
+  return name;
+}
+
+std::optional<RecordLock> prepare_place(const RecordName& name, const std::string& temp_path, std::string& error) {
   std::string failed;
   int error_number = 0;
-  if (!name.folder.empty() && !make_folders(name.folder, failed, error_number)) {
+  CreatedFolders made;
+  if (!name.folder.empty() && !make_folders(name.folder, made, failed, error_number)) {
     error = refuse(name.path, "cannot create folder " + quoted(failed) + ": " + std::strerror(error_number),
                    accepted_places);
-    return false;
+    return std::nullopt;
   }
   if (name.kind != RecordKind::numbered) {
     // Renaming over a device or a folder would replace it, not write to it.
     struct stat st{};
     if (::stat(name.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
       error = refuse(name.path, quoted(name.path) + " is not a regular file", accepted_places);
-      return false;
+      return std::nullopt;
+    }
+  }
+  const std::string folder = name.folder.empty() ? "." : name.folder;
+  std::optional<RecordLock> lock(std::in_place);
+  switch (lock->take(lock_path_for(name.path), error_number)) {
+    case RecordLock::Result::taken: break;
+    case RecordLock::Result::held_elsewhere:
+      error = refuse(name.path, "another run is recording into it", accepted_alone);
+      return std::nullopt;
+    case RecordLock::Result::failed:
+      error = refuse(name.path, "cannot write in folder " + quoted(folder) + ": " + std::strerror(error_number),
+                     accepted_places);
+      return std::nullopt;
+  }
+  remove_stale_temps(name.path);
+  if (name.kind == RecordKind::numbered) {
+    if (const long count = existing_frames(name); count > 0) {
+      error = refuse(name.path,
+                     std::to_string(count) + (count == 1 ? " file of it already exists in " : " files of it already exist in ") +
+                         quoted(folder),
+                     accepted_patterns);
+      return std::nullopt;
     }
   }
   AtomicFile probe(name.path, temp_path);
   std::string reason;
   if (!probe.open(reason)) {
-    std::string folder = name.folder.empty() ? "." : name.folder;
     error = refuse(name.path, "cannot write in folder " + quoted(folder) + ": " + std::strerror(probe.error_number()),
                    accepted_places);
-    return false;
+    return std::nullopt;
   }
   probe.discard();
-  return true;
+  made.keep();
+  return lock;
 }
 
 }  // namespace velmora::record

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "record_lock.h"
+
 namespace velmora::record {
 
 enum class RecordKind { last_frame, numbered, animation };
@@ -21,12 +23,17 @@ struct RecordName {
   std::string path_of(long frame) const;
 };
 
-// The kind and parts of a value; nullopt and a one-line reason otherwise.
+// The kind and parts of a value, its names short enough for the file
+// system; nullopt and a one-line reason otherwise.
 std::optional<RecordName> parse_record_name(const std::string& value, std::string& error);
 
-// Creates missing folders, refuses a folder or device in place of the file
-// and checks that the folder can be written, by creating and removing
-// temp_path there. False with a one-line reason.
-bool prepare_place(const RecordName& name, const std::string& temp_path, std::string& error);
+// Makes the place ready: creates missing folders, refuses a folder or device
+// in place of the file, takes the target's lock (refused while another run
+// holds it), removes what killed runs left beside the target, refuses a
+// numbered name whose files exist already, and checks that the folder can
+// be written by creating and removing temp_path there. The lock, held for
+// the run; nullopt with a one-line reason, and the folders it created
+// removed again.
+std::optional<RecordLock> prepare_place(const RecordName& name, const std::string& temp_path, std::string& error);
 
 }  // namespace velmora::record

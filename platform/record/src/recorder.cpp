@@ -1,22 +1,55 @@
 #include "velmora/record/recorder.h"
 
 #include "atomic_file.h"
+#include "record_lock.h"
 #include "record_name.h"
 #include "recorders.h"
 
 namespace velmora::record {
+namespace {
+
+// A recorder that holds its target's lock until it has finished.
+class LockedRecorder final : public Recorder {
+ public:
+  LockedRecorder(std::unique_ptr<Recorder> recorder, RecordLock lock)
+      : recorder_(std::move(recorder)), lock_(std::move(lock)) {}
+
+  bool frame(const core::Frame& frame, double seconds, std::string& error) override {
+    return recorder_->frame(frame, seconds, error);
+  }
+  bool finish(std::string& error) override {
+    const bool finished = recorder_->finish(error);
+    lock_.release();
+    return finished;
+  }
+  void abandon() noexcept override {
+    recorder_->abandon();
+    lock_.abandon();
+  }
+
+ private:
+  std::unique_ptr<Recorder> recorder_;
+  RecordLock lock_;
+};
+
+std::unique_ptr<Recorder> make_recorder(const RecordName& name, std::string temp_path) {
+  switch (name.kind) {
+    case RecordKind::last_frame: return make_last_frame_recorder(name, std::move(temp_path));
+    case RecordKind::numbered: return make_numbered_recorder(name, std::move(temp_path));
+    case RecordKind::animation: return make_gif_recorder(name, std::move(temp_path));
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 std::unique_ptr<Recorder> Recorder::open(const std::string& value, std::string& error) {
   auto name = parse_record_name(value, error);
   if (!name) return nullptr;
   std::string temp_path = temp_path_for(value);
-  if (!prepare_place(*name, temp_path, error)) return nullptr;
-  switch (name->kind) {
-    case RecordKind::last_frame: return make_last_frame_recorder(*name, std::move(temp_path));
-    case RecordKind::numbered: return make_numbered_recorder(*name, std::move(temp_path));
-    case RecordKind::animation: return make_gif_recorder(*name, std::move(temp_path));
-  }
-  return nullptr;
+  auto lock = prepare_place(*name, temp_path, error);
+  if (!lock) return nullptr;
+  return std::make_unique<LockedRecorder>(make_recorder(*name, std::move(temp_path)), std::move(*lock));
 }
 
 }  // namespace velmora::record

@@ -131,10 +131,12 @@ TEST(GifRecording, FramesGoToTheFileAsTheyAreShown) {
     for (auto& p : pixels) p = static_cast<std::uint8_t>(noise() % 16);
     ASSERT_TRUE(recorder->frame({pixels, 160, 100, colors, 1.0}, i / 60.0, error)) << error;
   }
+  // Beside the run's lock, the temporary file that grows into the GIF.
   auto names = folder_names(dir.path());
-  ASSERT_EQ(names.size(), 1u);
-  EXPECT_TRUE(names[0].starts_with(".run.gif.tmp-")) << names[0];
-  EXPECT_GT(std::filesystem::file_size(dir.path() / names[0]), 20u * 1024);
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], ".run.gif.lock");
+  EXPECT_TRUE(names[1].starts_with(".run.gif.tmp-")) << names[1];
+  EXPECT_GT(std::filesystem::file_size(dir.path() / names[1]), 20u * 1024);
   ASSERT_TRUE(recorder->finish(error)) << error;
   EXPECT_EQ(read_gif(dir.file("run.gif")).images.size(), 20u);
 }

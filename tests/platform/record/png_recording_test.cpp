@@ -86,7 +86,7 @@ TEST(LastFrameRecording, HoldsOnlyTheLastFrameAndOnlyAfterFinish) {
   ASSERT_NE(recorder, nullptr) << error;
   for (size_t i = 0; i < three_frames.size(); ++i)
     ASSERT_TRUE(recorder->frame(three_frames[i].frame(), 0.5 * static_cast<double>(i), error)) << error;
-  EXPECT_TRUE(folder_names(dir.path()).empty());
+  EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{".last.png.lock"});
 
   ASSERT_TRUE(recorder->finish(error)) << error;
   EXPECT_EQ(read_png_file(dir.file("last.png")).pixels, three_frames.back().pixels);

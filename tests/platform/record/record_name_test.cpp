@@ -41,7 +41,7 @@ TEST_P(RefusedValue, NamesTheSettingTheValueAndWhatIsAccepted) {
 
   std::string error;
   EXPECT_EQ(Recorder::open(value, error), nullptr);
-  EXPECT_TRUE(error.starts_with("VELMORA_RECORD='" + value + "': ")) << error;
+  EXPECT_TRUE(error.starts_with("VELMORA_RECORD='" + value.substr(0, 20))) << error;
   EXPECT_NE(error.find(in(dir, GetParam().reason)), std::string::npos) << error;
   EXPECT_NE(error.find("; accepted: "), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -74,7 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"@/%d%%.png", "more than one '%'"},
         RefusedCase{"@/%04d.gif", "a numbered name must end in .png"},
         RefusedCase{"@/%04d", "a numbered name must end in .png"},
-        RefusedCase{"@/run%d/frame.png", "the frame number must be in the file name"}));
+        RefusedCase{"@/run%d/frame.png", "the frame number must be in the file name"},
+        // Too long for the file system: refused before any folder is made.
+        RefusedCase{"@/new/" + std::string(4000, 'a') + ".png", "the name is "},
+        RefusedCase{"@/new/" + std::string(256, 'c') + "/x.png", "a folder's name in it is 256 bytes long"},
+        RefusedCase{"@/new/" + std::string(252, 'd') + ".png", "the file's name is 256 bytes long"},
+        RefusedCase{"@/new/" + std::string(244, 'e') + "%08d.png", "the file's name is 256 bytes long"},
+        // What is shown of the value stays on one line and acts on no terminal.
+        RefusedCase{"@/x\n\x1b[2J.jpg", "x\\n\\x1b[2J.jpg':"},
+        RefusedCase{"@/x\n\x1b[2J.jpg", "unknown kind of file"}));
 
 TEST(RefusedValue, AFolderThatCannotBeWritten) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
@@ -102,12 +110,16 @@ TEST_P(AcceptedValue, OpensAndLeavesNothingBehindButTheFolders) {
   auto recorder = Recorder::open(in(dir, GetParam().value), error);
   ASSERT_NE(recorder, nullptr) << error;
   EXPECT_TRUE(error.empty()) << error;
+  // While the run lasts, only its lock is beside the target.
+  const auto target = std::filesystem::path(in(dir, GetParam().value));
+  const auto lock = "." + target.filename().string() + ".lock";
   if (GetParam().created_folder.empty()) {
-    EXPECT_TRUE(folder_names(dir.path()).empty());
+    EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{lock});
   } else {
     EXPECT_TRUE(std::filesystem::is_directory(in(dir, GetParam().created_folder)));
   }
   EXPECT_TRUE(recorder->finish(error)) << error;
+  EXPECT_TRUE(folder_names(target.parent_path()).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, AcceptedValue,
@@ -130,7 +142,7 @@ TEST(AcceptedValue, ARelativeNameInTheCurrentFolder) {
   auto recorder = Recorder::open("last.png", error);
   std::filesystem::current_path(previous);
   ASSERT_NE(recorder, nullptr) << error;
-  EXPECT_TRUE(folder_names(dir.path()).empty());
+  EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{".last.png.lock"});
 }
 
 }  // namespace

@@ -107,10 +107,10 @@ TEST(WriteFailure, GifThatOutgrowsTheDiskAtFinishKeepsTheReasonAndLeavesNoFile) 
 
 TEST(WriteFailure, NumberedFrameThatOutgrowsTheDiskLeavesAnEarlierFileUntouched) {
   TempDir dir;
-  write_text(dir.file("0000.png"), "earlier");
   std::string error;
   auto recorder = Recorder::open(dir.file("%04d.png"), error);
   ASSERT_NE(recorder, nullptr) << error;
+  write_text(dir.file("0000.png"), "earlier");  // a numbered name starts only without such files
   std::mt19937 noise(5);
   std::vector<std::uint8_t> pixels(200 * 200);
   for (auto& p : pixels) p = static_cast<std::uint8_t>(noise() % 16);
@@ -121,7 +121,7 @@ TEST(WriteFailure, NumberedFrameThatOutgrowsTheDiskLeavesAnEarlierFileUntouched)
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(error, "VELMORA_RECORD: cannot write '" + dir.file("0000.png") + "': File too large");
-  EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"0000.png"});
+  EXPECT_EQ(folder_names(dir.path()), (std::vector<std::string>{".%04d.png.lock", "0000.png"}));
   EXPECT_EQ(file_text(dir.file("0000.png")), "earlier");
 }
 
@@ -144,10 +144,10 @@ TEST(WriteFailure, NumberedFrameInARemovedFolderIsReportedAndLaterFramesStillWri
 
 TEST(WriteFailure, NumberedFrameLeavesAnEarlierFileOfItsNameUntouched) {
   TempDir dir;
-  write_text(dir.file("0000.png"), "earlier");
   std::string error;
   auto recorder = Recorder::open(dir.file("%04d.png"), error);
   ASSERT_NE(recorder, nullptr) << error;
+  write_text(dir.file("0000.png"), "earlier");  // a numbered name starts only without such files
   block(temp_path_of(dir, "%04d.png"));
   EXPECT_FALSE(recorder->frame(picture.frame(), 0, error));
   EXPECT_TRUE(error.starts_with("VELMORA_RECORD: cannot write '" + dir.file("0000.png") + "': ")) << error;

@@ -14,8 +14,9 @@ namespace velmora::record {
 class Recorder {
  public:
   virtual ~Recorder() = default;
-  // Checks that the place can be written (creating missing folders) and picks
-  // the kind from the name. nullptr with a one-line reason in error otherwise.
+  // Checks that the place can be written (creating missing folders), takes
+  // the target's lock for the run and picks the kind from the name. nullptr
+  // with a one-line reason in error otherwise: then nothing is left behind.
   static std::unique_ptr<Recorder> open(const std::string& value, std::string& error);
 
   // A frame was shown at time seconds of the clock. False with a reason
@@ -23,7 +24,8 @@ class Recorder {
   virtual bool frame(const core::Frame& frame, double seconds, std::string& error) = 0;
   // Writes what is still pending (the last frame, the GIF). Idempotent.
   virtual bool finish(std::string& error) = 0;
-  // Ends at once (second signal): removes temporary files, writes nothing.
+  // Ends at once (second signal): removes temporary files and the lock,
+  // writes nothing.
   // Async-signal-safe.
   virtual void abandon() noexcept = 0;
 };
