@@ -151,6 +151,13 @@ const std::uint32_t* SharpBilinear::scaled_row(int row, int keep, std::uint32_t*
   return target;
 }
 
+bool SharpBilinear::same_rows(const std::uint8_t* pixels, int a, int b, int x0, int x1) const {
+  const int from = first_columns_[x0], to = second_columns_[x1 - 1] + 1;
+  const std::uint8_t* row = pixels + from;
+  return std::memcmp(row + static_cast<std::ptrdiff_t>(a) * source_.width,
+                     row + static_cast<std::ptrdiff_t>(b) * source_.width, static_cast<std::size_t>(to - from)) == 0;
+}
+
 void SharpBilinear::scale(const std::uint8_t* pixels, const std::uint32_t* colors,
                           std::uint32_t* out, std::ptrdiff_t stride) {
   scale_part(pixels, colors, out, stride, {0, 0, target_.width, target_.height});
@@ -186,6 +193,12 @@ void SharpBilinear::scale_part(const std::uint8_t* pixels, const std::uint32_t* 
       continue;
     }
     const std::uint32_t* first = scaled_row(tap.first, -1, nullptr, pixels, colors, x0, x1);
+    // Two rows alike where this part reads them mix to the first (as a
+    // background between lines does).
+    if (same_rows(pixels, tap.first, tap.second, x0, x1)) {
+      std::memcpy(out + x0, first + x0, bytes);
+      continue;
+    }
     const std::uint32_t* second = scaled_row(tap.second, tap.first, nullptr, pixels, colors, x0, x1);
     blend_rows(first + x0, second + x0, out + x0, x1 - x0, static_cast<std::uint32_t>(tap.weight));
   }

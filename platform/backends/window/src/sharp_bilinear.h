@@ -66,6 +66,8 @@ class SharpBilinear {
   // Columns [x0, x1) of one source row scaled across into line.
   void scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* line,
                  int x0, int x1) const;
+  // Whether source rows a and b hold the same pixels for target columns [x0, x1).
+  bool same_rows(const std::uint8_t* pixels, int a, int b, int x0, int x1) const;
   // Source row scaled across, from the cache when it is there; otherwise
   // written to into (when given) or to a line of the cache that does not
   // hold the row keep.
