@@ -1,8 +1,6 @@
 #include "field_fixture.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <sstream>
 

@@ -33,7 +33,9 @@ const RgbPixel light_red{0xFF, 0x55, 0x55};    // colour 12
 
 support::ProcessResult run_rockfield(std::vector<std::pair<std::string, std::string>> env) {
   support::ProcessOptions options = support::headless_options(env);
-  options.timeout = std::chrono::milliseconds(240000);
+  // Five thousand recorded frames take 45 s under AddressSanitizer on two
+  // cores; the guard stays below the release preset's limit of 600 s.
+  options.timeout = std::chrono::seconds(540);
   return support::run_process(support::program_path("rockfield"), options);
 }
 

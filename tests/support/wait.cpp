@@ -4,12 +4,13 @@
 
 namespace velmora::test_support {
 
-bool wait_for(const std::function<bool()>& happened, std::chrono::milliseconds guard) {
+bool wait_for(const std::function<bool()>& happened, std::chrono::milliseconds guard,
+              std::chrono::milliseconds every) {
   const auto give_up = std::chrono::steady_clock::now() + guard;
   for (;;) {
     if (happened()) return true;
     if (std::chrono::steady_clock::now() >= give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(every);
   }
 }
 

@@ -89,6 +89,11 @@ def run_virtual_until(browser, done, step_ms=100):
         spent += step_ms
 
 
+def png_complete(path):
+    with open(path, 'rb') as file:
+        return file.read().endswith(b'IEND\xaeB`\x82')
+
+
 def wait_real(browser, done, what):
     deadline = time.monotonic() + REAL_LIMIT_S
     while not done():
@@ -222,7 +227,11 @@ def case_save_picture(browser, server, desktop, folder, program):
         check(time.monotonic() < deadline, 'nothing was saved')
         browser.advance(100)
         time.sleep(0.05)
-    time.sleep(0.5)  # the download is renamed into place once complete
+    # The download is renamed into place once complete; its end chunk, not a
+    # pause, shows that it is whole.
+    while not png_complete(saved):
+        check(time.monotonic() < deadline, 'the saved picture never ended with its IEND chunk')
+        time.sleep(0.05)
     same_picture(png.read(saved), shown, 'the saved picture')
 
 

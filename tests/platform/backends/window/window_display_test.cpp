@@ -83,7 +83,8 @@ class WindowTest : public ::testing::Test {
 
   // Once the program has ended its window goes with it.
   void expect_gone(const std::string& title) {
-    EXPECT_TRUE(test_support::wait_for([&] { return !window_exists(display(), title); }))
+    const auto gone = [&] { return !window_exists(display(), title); };
+    EXPECT_TRUE(test_support::wait_for(gone, test_support::hang_guard, 50ms))
         << "the window titled '" << title << "' stayed after its program ended";
   }
 

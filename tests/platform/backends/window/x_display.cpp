@@ -145,7 +145,7 @@ std::optional<unsigned long> find_window(const std::string& display, const std::
         if (out && !out->empty()) window = std::stoul(*out);
         return window.has_value();
       },
-      timeout);
+      timeout, 50ms);
   return window;
 }
 
