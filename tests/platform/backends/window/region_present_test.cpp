@@ -42,6 +42,26 @@ std::optional<RgbImage> still_picture(const std::string& display, unsigned long 
   return still ? now : std::nullopt;
 }
 
+// Runs from a fresh folder, so that the program's screenshots land there.
+class InFolder {
+ public:
+  InFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  test_support::TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+// Asks the program for a screenshot and waits until it is written whole.
+// Keys are handled in order, so this also says every key sent before it
+// has been handled.
+bool screenshot_taken(const std::string& display, unsigned long window, const std::string& path) {
+  send_key(display, window, "Print");
+  return test_support::wait_for([&] { return test_support::read_png(path).has_value(); });
+}
+
 std::string frame_file(const test_support::TempDir& dir, int number) {
   char name[16];
   std::snprintf(name, sizeof name, "%04d.png", number);
@@ -153,6 +173,7 @@ TEST(RegionPresent, AHeldFrameLooksTheSameSentWholeAgain) {
     XServer server(1280, 1024);
     ASSERT_EQ(server.failure(), "");
     test_support::TempDir dir;
+    InFolder folder;
     test_support::ProcessOptions options;
     options.env = {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"VELMORA_VIDEO", "window"},
                    {"SDL_FRAMEBUFFER_ACCELERATION", "0"}, {"VELMORA_RECORD", dir.file("%04d.png")}};
@@ -166,19 +187,36 @@ TEST(RegionPresent, AHeldFrameLooksTheSameSentWholeAgain) {
     // Well into the animation: many frames brought up to date by now.
     ASSERT_TRUE(test_support::wait_for([&] { return std::filesystem::exists(frame_file(dir, 60)); }));
     send_key(server.display(), *window, "Pause");
+    ASSERT_TRUE(screenshot_taken(server.display(), *window, folder.file("rockfield-0000.png")))
+        << "the program never took the screenshot asked for after Pause";
     auto updated = still_picture(server.display(), *window);
-    ASSERT_TRUE(updated);
-    send_key(server.display(), *window, "alt+Return");
-    ASSERT_TRUE(test_support::wait_for([&] {
+    ASSERT_TRUE(updated) << "the held window never stood still";
+    // The screenshot after each toggle says the program has handled it, and
+    // drawn the held frame at the new size, before the next key is sent.
+    const struct {
+      const char* what;
+      int width, height;
+    } toggles[] = {
+        {"full screen", 1280, 1024},
+        {"back from full screen", updated->width, updated->height},
+    };
+    int screenshot = 1;
+    for (const auto& toggle : toggles) {
+      SCOPED_TRACE(toggle.what);
+      send_key(server.display(), *window, "alt+Return");
+      char name[32];
+      std::snprintf(name, sizeof name, "rockfield-%04d.png", screenshot++);
+      ASSERT_TRUE(screenshot_taken(server.display(), *window, folder.file(name)))
+          << "the program never took the screenshot asked for after Alt+Enter";
       auto size = window_size(server.display(), *window);
-      return size && size->width == 1280 && size->height == 1024;
-    }));
-    send_key(server.display(), *window, "alt+Return");
-    std::optional<RgbImage> whole;
-    ASSERT_TRUE(test_support::wait_for([&] {
-      whole = still_picture(server.display(), *window);
-      return whole && whole->width == updated->width && whole->height == updated->height;
-    }));
+      ASSERT_TRUE(size);
+      ASSERT_EQ(size->width, toggle.width);
+      ASSERT_EQ(size->height, toggle.height);
+    }
+    auto whole = still_picture(server.display(), *window);
+    ASSERT_TRUE(whole) << "the window never stood still after full screen";
+    ASSERT_EQ(whole->width, updated->width);
+    ASSERT_EQ(whole->height, updated->height);
     EXPECT_TRUE(whole->pixels == updated->pixels) << "the frame sent whole looks different";
     send_key(server.display(), *window, "x");
     send_key(server.display(), *window, "space");
