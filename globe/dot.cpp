@@ -45,22 +45,28 @@ void InitDot(std::uint16_t colour, Dot& d) {
 
 double ToggleChance(double v, bool lit) {
   const double chance = v / 270;
-  // lit is a coin toss: picked from a pair, not branched on.
-  const double chances[2] = {1 - chance, chance};
-  return chances[lit];
+  return lit ? chance : 1 - chance;
 }
 
+ScreenCentre CentreOfScreen() { return {getmaxx() / 2, getmaxy() / 2}; }
+
 void PlotDot(double angle, bool erase, Dot& d) {
-  const double X = d.x * std::cos(angle) - d.z * std::sin(angle);
+  const double toss = velmora::random_real();
+  PlotDot(angle, erase, d, CentreOfScreen(), toss);
+}
+
+void PlotDot(double angle, bool erase, Dot& d, ScreenCentre centre, double toss) {
+  // One sine and one cosine serve both turned coordinates.
+  const double c = std::cos(angle), s = std::sin(angle);
+  const double X = d.x * c - d.z * s;
   const double Y = d.y;
-  const double Z = d.x * std::sin(angle) + d.z * std::cos(angle);
+  const double Z = d.x * s + d.z * c;
 
   const double p = ToggleChance(90 - Z, d.lit);
-  // Without a branch: the draw is a coin toss the predictor cannot learn.
-  d.lit = d.lit != (velmora::random_real() < p);
+  d.lit = d.lit != (toss < p);
 
-  const std::int16_t sx = velmora::CheckInt16(std::int64_t{velmora::RoundReal(X)} + getmaxx() / 2);
-  const std::int16_t sy = velmora::CheckInt16(getmaxy() / 2 - std::int64_t{velmora::RoundReal(Y)});
+  const std::int16_t sx = velmora::CheckInt16(std::int64_t{velmora::RoundReal(X)} + centre.x);
+  const std::int16_t sy = velmora::CheckInt16(centre.y - std::int64_t{velmora::RoundReal(Y)});
   // The colour is masked rather than branched on, lit being a coin toss.
   const bool shown = d.lit & !erase;
   putpixel(sx, sy, d.color & -static_cast<int>(shown));

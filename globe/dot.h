@@ -34,3 +34,13 @@ double ToggleChance(double v, bool lit);
 // otherwise 0. Screen coordinates outside 16 bits are error 201, reals too
 // large to round error 207.
 void PlotDot(double angle, bool erase, Dot& d);
+
+// The point the cloud turns about: (getmaxx div 2, getmaxy div 2).
+struct ScreenCentre {
+  std::int64_t x, y;
+};
+ScreenCentre CentreOfScreen();
+// PlotDot with what a frame takes once for all its calls: the centre (the
+// mode cannot change within a frame) and toss, the random real this call
+// would have drawn.
+void PlotDot(double angle, bool erase, Dot& d, ScreenCentre centre, double toss);

@@ -1,5 +1,7 @@
 #include "globe_program.h"
 
+#include <array>
+
 #include "dot.h"
 #include <common/startup.h>
 #include "velmora/graphics.h"
@@ -25,10 +27,16 @@ void SetUpDots() {
 }
 
 void GlobeFrame() {
+  const ScreenCentre centre = CentreOfScreen();
+  // The frame's random reals, drawn up front in the order the calls take
+  // them: in a run of their own, the generator's load and store of its state
+  // no longer chain each call to the one before.
+  std::array<double, 2 * DotCount> tosses;
+  for (double& toss : tosses) toss = velmora::random_real();
   for (std::int16_t i = 1; i <= DotCount; ++i) {
     Dot& d = DotAt(i);
-    PlotDot(OldAngle, true, d);
-    PlotDot(NewAngle, false, d);
+    PlotDot(OldAngle, true, d, centre, tosses[2 * (i - 1)]);
+    PlotDot(NewAngle, false, d, centre, tosses[2 * (i - 1) + 1]);
   }
   OldAngle = NewAngle;
   NewAngle = NewAngle - AngleStep;

@@ -130,6 +130,51 @@ TEST(GlobeFrame, EachDotIsErasedAndRedrawnBeforeTheNext) {
   EXPECT_EQ(OldAngle, std::numbers::pi / 2);
 }
 
+// The frame loop written out again, apart from the program's code: the same
+// start, the same random reals in the order the calls take them (erase, then
+// draw, dot by dot), the library's rounding. Every frame of a full turn and
+// more must be the same page, pixel for pixel.
+TEST(GlobeFrame, EveryFrameIsTheAlgorithmReplayed) {
+  constexpr long seed = 7;
+  constexpr int frames = 150;  // a turn is 126 frames
+  std::vector<Dot> dots = SetUpWithSeed(seed);
+  std::vector<double> reals(static_cast<std::size_t>(frames) * 2 * DotCount);
+  for (double& r : reals) r = velmora::random_real();
+
+  SetUpWithSeed(seed);
+  std::vector<int> expected(640 * 480, 0);
+  double old_angle = 0, new_angle = 0;
+  std::size_t next = 0;
+  for (int frame = 0; frame < frames; ++frame) {
+    for (Dot& d : dots) {
+      for (const bool erase : {true, false}) {
+        const double a = erase ? old_angle : new_angle;
+        const double X = d.x * std::cos(a) - d.z * std::sin(a);
+        const double Z = d.x * std::sin(a) + d.z * std::cos(a);
+        const double share = (90 - Z) / 270;
+        if (reals[next++] < (d.lit ? share : 1 - share)) d.lit = !d.lit;
+        const long sx = std::lround(X) + 319, sy = 239 - std::lround(d.y);
+        if (sx < 0 || sx > 639 || sy < 0 || sy > 479) continue;
+        expected[static_cast<std::size_t>(sy * 640 + sx)] = d.lit && !erase ? d.color : 0;
+      }
+    }
+    old_angle = new_angle;
+    new_angle -= 0.05;
+
+    GlobeFrame();
+    const auto pixels = velmora::testing::page_pixels(0);
+    ASSERT_EQ(pixels.size(), expected.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+      ASSERT_EQ(pixels[i], expected[i]) << "frame " << frame << ", pixel (" << i % 640 << ", " << i / 640 << ")";
+  }
+  for (int i = 0; i < DotCount; ++i) EXPECT_EQ(Dots[static_cast<std::size_t>(i)].lit, dots[static_cast<std::size_t>(i)].lit) << "dot " << i + 1;
+  // The frames took exactly their random reals, no more.
+  const double after_frames = velmora::random_real();
+  SetUpWithSeed(seed);
+  for (std::size_t i = 0; i < reals.size(); ++i) velmora::random_real();
+  EXPECT_EQ(after_frames, velmora::random_real());
+}
+
 TEST(GlobeFrame, NeverShowsMoreThanSeventyDots) {
   Start(WithSeed(5));
   SetUpDots();
