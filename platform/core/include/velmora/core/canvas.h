@@ -50,17 +50,39 @@ struct PageWriter {
   }
 };
 
+// value + rest / divisor, stepped a row at a time by whole + part / divisor
+// without dividing: the fill's crossings and outline runs move this way.
+struct RowStepper {
+  int value, rest;
+  int whole, part, divisor;
+
+  // Without a branch: the carries of a slanted edge come too irregularly
+  // to be predicted.
+  void step() {
+    rest += part;
+    const int carry = rest >= divisor ? 1 : 0;
+    value += whole + carry;
+    rest -= divisor & -carry;
+  }
+};
+
 // A polygon edge as fill_poly's scan steps it down the rows.
 struct FillEdge {
   int y_top, y_bottom;  // it crosses the rows y_top <= y < y_bottom
-  // The first column at or right of its crossing with the current row:
-  // x + rest / height, with 0 <= rest < height, stepped a row at a time.
-  int x, rest;
-  int step, step_rest, height;
-  // When the outline is one pixel a row (steeper than 45 degrees), that
-  // pixel goes out with the row's span (dot_width 1): it is x - 1 while
-  // 2 rest < dot_limit, else x.
-  int dot_limit, dot_width;
+  int x_least, x_most;  // its end points' columns
+  bool runs;            // its outline is a run a row (shallow)
+  bool outlined;
+  // On the current row it bounds a span by the columns lo <= x < hi: its
+  // crossing's, or its outline's pixels. Both move by `step` a row. In 32.32
+  // fixed point, each rounded up from the exact value, so that the integer
+  // parts stay exact over the rows of any page.
+  std::int64_t lo, hi, step;
+  // The first column at or right of its crossing: the rows' order of
+  // crossings decides which edges pair up. Kept only where more than two
+  // edges cross a row; `crossing_row` is the row it was last set on.
+  RowStepper crossing;
+  int crossing_row;
+  int top_x, top_y, dx, height;
 };
 
 // Scratch for fill_poly, kept to avoid allocating on every call.
