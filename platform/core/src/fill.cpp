@@ -105,13 +105,16 @@ int column(std::int64_t fixed_point) { return static_cast<int>(fixed_point >> 32
 // least column either of its edges bounds it by to the greatest. What an
 // edge draws on its bottom row, and a level edge, go out as pieces of their own.
 
-// The edge from a to b (a.y != b.y), set on row y of its rows. Its bounds,
-// crossing or outline, all move along the edge: dx / height a row.
-FillEdge make_edge(Point16 a, Point16 b, int y, bool with_outline) {
+}  // namespace
+
+// Its bounds, crossing or outline, all move along the edge: dx / height a
+// row. Built in place: a copy read back in wide loads would wait for the
+// narrow stores that set it.
+FillEdge::FillEdge(Point16 a, Point16 b, int y, bool with_outline) {
+  FillEdge& edge = *this;
   const Point16 top = a.y < b.y ? a : b;
   const Point16 bottom = a.y < b.y ? b : a;
   const int height = bottom.y - top.y, dx = bottom.x - top.x, down = y - top.y;
-  FillEdge edge;
   edge.y_top = y;
   edge.y_bottom = bottom.y;
   edge.x_least = std::min(top.x, bottom.x);
@@ -122,8 +125,8 @@ FillEdge make_edge(Point16 a, Point16 b, int y, bool with_outline) {
   edge.crossing_row = std::numeric_limits<int>::min();
   edge.top_x = top.x;
   edge.top_y = top.y;
-  edge.dx = dx;
-  edge.height = height;
+  edge.delta_x = dx;
+  edge.delta_y = height;
   const int length = std::abs(dx);
   if (!with_outline) {  // ceil(top.x + down dx / height)
     edge.lo = edge.hi = fixed(top.x, std::int64_t{down} * dx + height - 1, height);
@@ -149,8 +152,9 @@ FillEdge make_edge(Point16 a, Point16 b, int y, bool with_outline) {
       edge.lo = edge.hi + edge.step;
     }
   }
-  return edge;
 }
+
+namespace {
 
 // The columns start <= x < end an edge bounds a span by on the current row.
 // With or without outline pixels, the span between two edges then runs
@@ -226,8 +230,8 @@ void cross_row(FillEdge& edge, int y) {
   if (edge.crossing_row == y - 1) {
     edge.crossing.step();
   } else if (edge.crossing_row != y) {
-    edge.crossing = row_stepper(edge.top_x, std::int64_t{y - edge.top_y} * edge.dx + edge.height - 1,
-                                edge.dx, edge.height);
+    edge.crossing = row_stepper(edge.top_x, std::int64_t{y - edge.top_y} * edge.delta_x + edge.delta_y - 1,
+                                edge.delta_x, edge.delta_y);
   }
   edge.crossing_row = y;
 }
@@ -291,7 +295,7 @@ void fill_scan(const Surface& surface, std::span<const Point16> points, const In
     }
     // Without an outline an edge ending on the first row draws nothing.
     if (std::max(a.y, b.y) < first_row + (with_outline ? 0 : 1)) continue;
-    edges.push_back(make_edge(a, b, std::max<int>(std::min(a.y, b.y), first_row), with_outline));
+    edges.emplace_back(a, b, std::max<int>(std::min(a.y, b.y), first_row), with_outline);
   }
   std::vector<FillEdge*>& waiting = scratch.waiting;
   waiting.clear();

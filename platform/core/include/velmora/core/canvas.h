@@ -68,6 +68,9 @@ struct RowStepper {
 
 // A polygon edge as fill_poly's scan steps it down the rows.
 struct FillEdge {
+  // The edge from a to b (a.y != b.y), set on row y of its rows.
+  FillEdge(Point16 a, Point16 b, int y, bool with_outline);
+
   int y_top, y_bottom;  // it crosses the rows y_top <= y < y_bottom
   int x_least, x_most;  // its end points' columns
   bool runs;            // its outline is a run a row (shallow)
@@ -82,7 +85,7 @@ struct FillEdge {
   // edges cross a row; `crossing_row` is the row it was last set on.
   RowStepper crossing;
   int crossing_row;
-  int top_x, top_y, dx, height;
+  int top_x, top_y, delta_x, delta_y;
 };
 
 // Scratch for fill_poly, kept to avoid allocating on every call.
