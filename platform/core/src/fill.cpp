@@ -164,23 +164,24 @@ struct Bound {
 };
 
 // Runs need clamping to their edge on its top row; bands without them skip it.
-template <bool with_runs>
-[[gnu::always_inline]] inline Bound bound(const FillEdge& edge) {
+template <bool with_runs, class Edge>
+[[gnu::always_inline]] inline Bound bound(const Edge& edge) {
   if constexpr (with_runs) {
     return {std::max(column(edge.lo), edge.x_least), std::min(column(edge.hi), edge.x_most + 1)};
   }
   return {column(edge.lo), column(edge.hi)};
 }
 
-[[gnu::always_inline]] inline void advance(FillEdge& edge) {
+template <class Edge>
+[[gnu::always_inline]] inline void advance(Edge& edge) {
   edge.lo += edge.step;
   edge.hi += edge.step;
 }
 
 // The span between two edges on a row, clipped to it.
-template <bool solid, bool with_runs>
-[[gnu::always_inline]] inline void fill_between(std::uint8_t* row, int y, const FillEdge& a,
-                                                const FillEdge& b, int last_column,
+template <bool solid, bool with_runs, class Edge>
+[[gnu::always_inline]] inline void fill_between(std::uint8_t* row, int y, const Edge& a,
+                                                const Edge& b, int last_column,
                                                 const Ink& ink) {
   const Bound from_a = bound<with_runs>(a), from_b = bound<with_runs>(b);
   const int first = std::max(std::min(from_a.start, from_b.start), 0);
@@ -204,14 +205,24 @@ void sort_by(std::vector<FillEdge*>& edges, Before before) {
   }
 }
 
+// The part of an edge that a band's rows read and step, in locals that the
+// pixel stores cannot overwrite. Taken field by field: wide loads of a
+// whole edge would wait for the narrow stores that just set it.
+struct Stepping {
+  std::int64_t lo, hi, step;
+  int x_least, x_most;
+
+  explicit Stepping(const FillEdge& edge)
+      : lo(edge.lo), hi(edge.hi), step(edge.step), x_least(edge.x_least), x_most(edge.x_most) {}
+};
+
 // Rows y..last crossed by these two edges alone (most rows of most
-// polygons), in either order. Stepped in locals, which the pixel stores
-// cannot overwrite.
+// polygons), in either order.
 template <bool solid, bool with_runs>
 void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_ink,
                     FillEdge& shared_a, FillEdge& shared_b) {
   const Ink ink = shared_ink;
-  FillEdge a = shared_a, b = shared_b;
+  Stepping a(shared_a), b(shared_b);
   const int last_column = surface.width - 1;
   std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
   for (; y <= last; ++y, row += surface.width) {
@@ -254,21 +265,6 @@ void fill_pairs(const Surface& surface, int y, int last, const Ink& ink,
   }
 }
 
-// Edges whose rows end at y leave, drawing their outline's pixels on it.
-template <bool solid>
-void leave(std::vector<FillEdge*>& active, int y, const Surface& surface, const Ink& ink) {
-  std::size_t kept = 0;
-  for (FillEdge* edge : active) {
-    if (edge->y_bottom > y) {
-      active[kept++] = edge;
-    } else if (edge->outlined) {
-      const Bound piece = bound<true>(*edge);
-      fill_piece<solid>(surface, y, piece.start, piece.end, ink);
-    }
-  }
-  active.resize(kept);
-}
-
 // One scan over the rows on the page: edges are clipped in y as they join,
 // each span in x as it is written.
 template <bool solid>
@@ -297,25 +293,25 @@ void fill_scan(const Surface& surface, std::span<const Point16> points, const In
     if (std::max(a.y, b.y) < first_row + (with_outline ? 0 : 1)) continue;
     edges.emplace_back(a, b, std::max<int>(std::min(a.y, b.y), first_row), with_outline);
   }
-  std::vector<FillEdge*>& waiting = scratch.waiting;
-  waiting.clear();
-  for (FillEdge& edge : edges) waiting.push_back(&edge);
-  sort_by(waiting, [](const FillEdge* a, const FillEdge* b) { return a->y_top < b->y_top; });
-
   // Edges join and leave on the rows where a vertex lies; between those
-  // rows the same edges cross every row.
+  // rows the same edges cross every row. On each such row every edge is
+  // looked at once: polygons have few.
   std::vector<FillEdge*>& active = scratch.active;
-  active.clear();
-  std::size_t next = 0;
   for (int y = first_row;;) {
-    for (; next < waiting.size() && waiting[next]->y_top <= y; ++next) {
-      active.push_back(waiting[next]);
-    }
-    leave<solid>(active, y, surface, ink);
-    if (y > last_row) return;
+    active.clear();
     int band_last = last_row;
-    if (next < waiting.size()) band_last = std::min(band_last, waiting[next]->y_top - 1);
-    for (const FillEdge* edge : active) band_last = std::min(band_last, edge->y_bottom - 1);
+    for (FillEdge& edge : edges) {
+      if (edge.y_top > y) {
+        band_last = std::min(band_last, edge.y_top - 1);
+      } else if (edge.y_bottom > y) {
+        active.push_back(&edge);
+        band_last = std::min(band_last, edge.y_bottom - 1);
+      } else if (edge.y_bottom == y && edge.outlined) {
+        const Bound piece = bound<true>(edge);  // its pixels on its bottom row
+        fill_piece<solid>(surface, y, piece.start, piece.end, ink);
+      }
+    }
+    if (y > last_row) return;
     if (active.size() == 2) {
       FillEdge& a = *active[0];
       FillEdge& b = *active[1];

@@ -91,7 +91,6 @@ struct FillEdge {
 // Scratch for fill_poly, kept to avoid allocating on every call.
 struct FillScratch {
   std::vector<FillEdge> edges;
-  std::vector<FillEdge*> waiting;  // in the order their top rows come
   std::vector<FillEdge*> active;   // the edges crossing the current row
 };
 
