@@ -71,14 +71,6 @@ std::int64_t floor_div(std::int64_t numerator, std::int64_t denominator) {
   return quotient;
 }
 
-// base + numerator / divisor, moving on by increment / divisor a row.
-RowStepper row_stepper(int base, std::int64_t numerator, int increment, int divisor) {
-  const std::int64_t whole = floor_div(numerator, divisor);
-  const int step = static_cast<int>(floor_div(increment, divisor));
-  return RowStepper{base + static_cast<int>(whole), static_cast<int>(numerator - whole * divisor),
-                    step, increment - step * divisor, divisor};
-}
-
 constexpr std::int64_t one = std::int64_t{1} << 32;
 
 // base + numerator / divisor in 32.32 fixed point, rounded up. Rounded up,
@@ -236,13 +228,14 @@ void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_i
   shared_b.hi = b.hi;
 }
 
-// The edge's crossing on row y, stepped from the row before or set anew.
+// The edge's crossing on row y, stepped from the row before or set anew:
+// ceil(top.x + (y - top.y) dx / height).
 void cross_row(FillEdge& edge, int y) {
   if (edge.crossing_row == y - 1) {
-    edge.crossing.step();
+    edge.crossing += edge.step;
   } else if (edge.crossing_row != y) {
-    edge.crossing = row_stepper(edge.top_x, std::int64_t{y - edge.top_y} * edge.delta_x + edge.delta_y - 1,
-                                edge.delta_x, edge.delta_y);
+    edge.crossing = fixed(edge.top_x, std::int64_t{y - edge.top_y} * edge.delta_x + edge.delta_y - 1,
+                          edge.delta_y);
   }
   edge.crossing_row = y;
 }
@@ -256,7 +249,7 @@ void fill_pairs(const Surface& surface, int y, int last, const Ink& ink,
   for (; y <= last; ++y, row += surface.width) {
     for (FillEdge* edge : active) cross_row(*edge, y);
     sort_by(active, [](const FillEdge* a, const FillEdge* b) {
-      return a->crossing.value < b->crossing.value;
+      return column(a->crossing) < column(b->crossing);
     });
     for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
       fill_between<solid, true>(row, y, *active[k], *active[k + 1], last_column, ink);

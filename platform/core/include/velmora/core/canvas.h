@@ -50,22 +50,6 @@ struct PageWriter {
   }
 };
 
-// value + rest / divisor, stepped a row at a time by whole + part / divisor
-// without dividing: the fill's crossings and outline runs move this way.
-struct RowStepper {
-  int value, rest;
-  int whole, part, divisor;
-
-  // Without a branch: the carries of a slanted edge come too irregularly
-  // to be predicted.
-  void step() {
-    rest += part;
-    const int carry = rest >= divisor ? 1 : 0;
-    value += whole + carry;
-    rest -= divisor & -carry;
-  }
-};
-
 // A polygon edge as fill_poly's scan steps it down the rows.
 struct FillEdge {
   // The edge from a to b (a.y != b.y), set on row y of its rows.
@@ -81,9 +65,10 @@ struct FillEdge {
   // parts stay exact over the rows of any page.
   std::int64_t lo, hi, step;
   // The first column at or right of its crossing: the rows' order of
-  // crossings decides which edges pair up. Kept only where more than two
-  // edges cross a row; `crossing_row` is the row it was last set on.
-  RowStepper crossing;
+  // crossings decides which edges pair up. Kept, in the same fixed point,
+  // only where more than two edges cross a row; `crossing_row` is the row
+  // it was last set on.
+  std::int64_t crossing;
   int crossing_row;
   int top_x, top_y, delta_x, delta_y;
 };
