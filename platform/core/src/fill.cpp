@@ -228,15 +228,12 @@ void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_i
   shared_b.hi = b.hi;
 }
 
-// The edge's crossing on row y, stepped from the row before or set anew:
+// The edge's crossing set on row y, unless a band of more edges left it there:
 // ceil(top.x + (y - top.y) dx / height).
 void cross_row(FillEdge& edge, int y) {
-  if (edge.crossing_row == y - 1) {
-    edge.crossing += edge.step;
-  } else if (edge.crossing_row != y) {
-    edge.crossing = fixed(edge.top_x, std::int64_t{y - edge.top_y} * edge.delta_x + edge.delta_y - 1,
-                          edge.delta_y);
-  }
+  if (edge.crossing_row == y) return;
+  edge.crossing = fixed(edge.top_x, std::int64_t{y - edge.top_y} * edge.delta_x + edge.delta_y - 1,
+                        edge.delta_y);
   edge.crossing_row = y;
 }
 
@@ -246,16 +243,20 @@ void fill_pairs(const Surface& surface, int y, int last, const Ink& ink,
                 std::vector<FillEdge*>& active) {
   const int last_column = surface.width - 1;
   std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
+  for (FillEdge* edge : active) cross_row(*edge, y);
   for (; y <= last; ++y, row += surface.width) {
-    for (FillEdge* edge : active) cross_row(*edge, y);
     sort_by(active, [](const FillEdge* a, const FillEdge* b) {
       return column(a->crossing) < column(b->crossing);
     });
     for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
       fill_between<solid, true>(row, y, *active[k], *active[k + 1], last_column, ink);
     }
-    for (FillEdge* edge : active) advance(*edge);
+    for (FillEdge* edge : active) {
+      advance(*edge);
+      edge->crossing += edge->step;
+    }
   }
+  for (FillEdge* edge : active) edge->crossing_row = y;
 }
 
 // One scan over the rows on the page: edges are clipped in y as they join,
