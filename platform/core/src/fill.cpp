@@ -53,7 +53,8 @@ template <bool solid>
 
 // Columns first <= x < end of row y, as far as they lie on the surface.
 template <bool solid>
-[[gnu::always_inline]] inline void fill_piece(const Surface& surface, int y, int first, int end, const Ink& ink) {
+[[gnu::always_inline]] inline void fill_piece(const Surface& surface, int y, int first, int end,
+                                              const Ink& ink) {
   first = std::max(first, 0);
   end = std::min(end, surface.width);
   if (y < 0 || y >= surface.height || first >= end) return;
@@ -74,9 +75,10 @@ std::int64_t floor_div(std::int64_t numerator, std::int64_t denominator) {
 constexpr std::int64_t one = std::int64_t{1} << 32;
 
 // base + numerator / divisor in 32.32 fixed point, rounded up. Rounded up,
-// k steps (also rounded up) of increment / divisor keep the integer part
-// exact while (k + 1) divisor < 2^32: divisors here are at most 2^17, and
-// no page has 2^15 rows.
+// it and k steps (also rounded up) of increment / divisor stay above the
+// exact value by less than k + 2 units, less than the 2^32 / divisor units
+// to the next column: divisors here are below 2^17, and pages have far
+// fewer than 2^14 rows.
 std::int64_t fixed(int base, std::int64_t numerator, int divisor) {
   const std::int64_t whole = floor_div(numerator, divisor);
   const std::int64_t rest = numerator - whole * divisor;
@@ -84,6 +86,8 @@ std::int64_t fixed(int base, std::int64_t numerator, int divisor) {
 }
 
 int column(std::int64_t fixed_point) { return static_cast<int>(fixed_point >> 32); }
+
+}  // namespace
 
 // --- The scan: pixel centres inside by the even-odd rule, with the outline --
 //
@@ -96,8 +100,6 @@ int column(std::int64_t fixed_point) { return static_cast<int>(fixed_point >> 32
 // pixels touch its crossing's column: a span then runs over them, from the
 // least column either of its edges bounds it by to the greatest. What an
 // edge draws on its bottom row, and a level edge, go out as pieces of their own.
-
-}  // namespace
 
 // Its bounds, crossing or outline, all move along the edge: dx / height a
 // row. Built in place: a copy read back in wide loads would wait for the
@@ -135,10 +137,13 @@ FillEdge::FillEdge(Point16 a, Point16 b, int y, bool with_outline) {
     // s(k) = ceil((2 k length - length + 1) / (2 height)) for k >= 1, and
     // ends where the next row's starts. Rows are clamped to the edge.
     edge.runs = true;
-    if (dx > 0) {  // from the top: row y runs from top.x + s(down) to top.x + s(down + 1)
+    if (dx > 0) {
+      // From the top: row y runs from top.x + s(down) to top.x + s(down + 1).
       edge.lo = fixed(top.x, 2 * std::int64_t{length} * down - length + 2 * height, 2 * height);
       edge.hi = edge.lo + edge.step;
-    } else {  // from the bottom: row y runs from bottom.x + s(k) to bottom.x + s(k + 1), k = bottom.y - y
+    } else {
+      // From the bottom: row y runs from bottom.x + s(k) to bottom.x + s(k + 1),
+      // k = bottom.y - y.
       edge.hi = fixed(bottom.x, 2 * std::int64_t{length} * (height - down) + length + 2 * height,
                       2 * height);
       edge.lo = edge.hi + edge.step;
@@ -232,8 +237,8 @@ void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_i
 // ceil(top.x + (y - top.y) dx / height).
 void cross_row(FillEdge& edge, int y) {
   if (edge.crossing_row == y) return;
-  edge.crossing = fixed(edge.top_x, std::int64_t{y - edge.top_y} * edge.delta_x + edge.delta_y - 1,
-                        edge.delta_y);
+  const std::int64_t down = y - edge.top_y;
+  edge.crossing = fixed(edge.top_x, down * edge.delta_x + edge.delta_y - 1, edge.delta_y);
   edge.crossing_row = y;
 }
 
@@ -280,7 +285,9 @@ void fill_scan(const Surface& surface, std::span<const Point16> points, const In
     const Point16 a = points[i];
     const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
     if (a.y == b.y) {
-      if (with_outline) fill_piece<solid>(surface, a.y, std::min(a.x, b.x), std::max(a.x, b.x) + 1, ink);
+      if (with_outline) {
+        fill_piece<solid>(surface, a.y, std::min(a.x, b.x), std::max(a.x, b.x) + 1, ink);
+      }
       continue;
     }
     // Without an outline an edge ending on the first row draws nothing.
