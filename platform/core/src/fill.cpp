@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -32,19 +33,17 @@ Ink resolve_ink(const DrawSettings& settings, std::uint8_t color) {
                               : FillStyle::solid;
   const FillPattern& rows =
       style == FillStyle::user ? settings.user_fill : fill_pattern_of(style);
-  const auto all = [&rows](std::uint8_t value) {
-    return std::all_of(rows.begin(), rows.end(), [value](std::uint8_t r) { return r == value; });
-  };
-  if (all(0xFF)) return Ink{color, nullptr};
-  if (all(0x00)) return Ink{0, nullptr};
+  std::uint64_t all_rows;
+  std::memcpy(&all_rows, rows.data(), sizeof all_rows);
+  if (all_rows == ~std::uint64_t{0}) return Ink{color, nullptr};
+  if (all_rows == 0) return Ink{0, nullptr};
   return Ink{color, &rows};
 }
 
-// Columns first..last of row y, clipped by the caller.
+// Columns first..last of a row (row y of the page), clipped by the caller.
 template <bool solid>
-[[gnu::always_inline]] inline void fill_span(const Surface& surface, int y, int first, int last,
+[[gnu::always_inline]] inline void fill_span(std::uint8_t* row, int y, int first, int last,
                                              const Ink& ink) {
-  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
   if constexpr (solid) {
     fill_bytes(row + first, static_cast<std::size_t>(last - first + 1), ink.color);
   } else {
@@ -52,90 +51,139 @@ template <bool solid>
   }
 }
 
-template <class Int>
-Int floor_div(Int numerator, Int denominator) {  // denominator > 0
-  Int quotient = numerator / denominator;
+// Columns first <= x < end of row y, as far as they lie on the surface.
+template <bool solid>
+[[gnu::always_inline]] inline void fill_piece(const Surface& surface, int y, int first, int end,
+                                              const Ink& ink) {
+  first = std::max(first, 0);
+  end = std::min(end, surface.width);
+  if (y < 0 || y >= surface.height || first >= end) return;
+  fill_span<solid>(surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width, y, first,
+                   end - 1, ink);
+}
+
+// floor(numerator / denominator), denominator > 0. Most edges start on
+// their top row and are steeper than 45 degrees: their quotients are 0 or
+// -1, found without dividing.
+std::int64_t floor_div(std::int64_t numerator, std::int64_t denominator) {
+  if (numerator >= -denominator && numerator < denominator) return numerator < 0 ? -1 : 0;
+  std::int64_t quotient = numerator / denominator;
   if (numerator % denominator != 0 && numerator < 0) --quotient;
   return quotient;
 }
 
-// --- The interior: pixel centres inside by the even-odd rule ----------------
+constexpr std::int64_t one = std::int64_t{1} << 32;
+
+// base + numerator / divisor in 32.32 fixed point, rounded up. Rounded up,
+// it and k steps (also rounded up) of increment / divisor stay above the
+// exact value by less than k + 2 units, less than the 2^32 / divisor units
+// to the next column: divisors here are below 2^17, and pages have far
+// fewer than 2^14 rows.
+std::int64_t fixed(int base, std::int64_t numerator, int divisor) {
+  const std::int64_t whole = floor_div(numerator, divisor);
+  const std::int64_t rest = numerator - whole * divisor;
+  return (base + whole) * one + (rest * one + divisor - 1) / divisor;
+}
+
+int column(std::int64_t fixed_point) { return static_cast<int>(fixed_point >> 32); }
+
+}  // namespace
+
+// --- The scan: pixel centres inside by the even-odd rule, with the outline --
 //
 // An edge counts on the rows y_top <= y < y_bottom. A pixel x is inside when
 // an odd number of the row's crossings c have c <= x, that is ceil(c) <= x:
 // with the ceilings sorted, each pair of them spans the columns from the
 // first up to just before the second.
+//
+// The outline is the line walker's, and on each row an edge's outline
+// pixels touch its crossing's column: a span then runs over them, from the
+// least column either of its edges bounds it by to the greatest. What an
+// edge draws on its bottom row, and a level edge, go out as pieces of their own.
 
-// Steeper than 45 degrees, the line walker visits one pixel a row: the
-// column nearest the edge, which is next to or inside the row's span.
-bool outline_in_spans(Point16 a, Point16 b) {
-  return std::abs(b.x - a.x) < std::abs(b.y - a.y);
-}
-
-// The edge from a to b (a.y != b.y), its ceiling set on row y; with its
-// outline's pixels too when `with_outline` and the edge is steep.
-FillEdge make_edge(Point16 a, Point16 b, int y, bool with_outline) {
+// Its bounds, crossing or outline, all move along the edge: dx / height a
+// row. Built in place: a copy read back in wide loads would wait for the
+// narrow stores that set it.
+FillEdge::FillEdge(Point16 a, Point16 b, int y, bool with_outline) {
+  FillEdge& edge = *this;
   const Point16 top = a.y < b.y ? a : b;
   const Point16 bottom = a.y < b.y ? b : a;
-  FillEdge edge{};
-  edge.y_top = top.y;
+  const int height = bottom.y - top.y, dx = bottom.x - top.x, down = y - top.y;
+  edge.y_top = y;
   edge.y_bottom = bottom.y;
-  edge.height = bottom.y - top.y;
-  const int dx = bottom.x - top.x;
-  edge.step = floor_div(dx, edge.height);
-  edge.step_rest = dx - edge.step * edge.height;
-  // ceil(top.x + j dx / height) for the row j below the top; on the top
-  // row itself that is top.x, with the rest height - 1.
-  edge.x = top.x;
-  edge.rest = edge.height - 1;
-  if (y > top.y) {
-    const std::int64_t numerator = static_cast<std::int64_t>(y - top.y) * dx + edge.height - 1;
-    const std::int64_t whole = floor_div<std::int64_t>(numerator, edge.height);
-    edge.x = top.x + static_cast<int>(whole);
-    edge.rest = static_cast<int>(numerator - whole * edge.height);
+  edge.x_least = std::min(top.x, bottom.x);
+  edge.x_most = std::max(top.x, bottom.x);
+  edge.outlined = with_outline;
+  edge.runs = false;
+  edge.step = fixed(0, dx, height);
+  edge.crossing_row = std::numeric_limits<int>::min();
+  edge.top_x = top.x;
+  edge.top_y = top.y;
+  edge.delta_x = dx;
+  edge.delta_y = height;
+  const int length = std::abs(dx);
+  if (!with_outline) {  // ceil(top.x + down dx / height)
+    edge.lo = edge.hi = fixed(top.x, std::int64_t{down} * dx + height - 1, height);
+  } else if (length < height) {
+    // Steep: the walker's pixel of row top.y + i is top.x moved by
+    // floor((2 i length + height - 1) / (2 height)) towards bottom.x.
+    const std::int64_t across = 2 * std::int64_t{length} * down;
+    edge.lo = dx >= 0 ? fixed(top.x, height - 1 + across, 2 * height)
+                      : fixed(top.x, height - across, 2 * height);
+    edge.hi = edge.lo + one;
+  } else {
+    // Shallow: walked from its left end, the walker's run on the k-th row
+    // from there starts at the first step whose nearest row is k,
+    // s(k) = ceil((2 k length - length + 1) / (2 height)) for k >= 1, and
+    // ends where the next row's starts. Rows are clamped to the edge.
+    edge.runs = true;
+    if (dx > 0) {
+      // From the top: row y runs from top.x + s(down) to top.x + s(down + 1).
+      edge.lo = fixed(top.x, 2 * std::int64_t{length} * down - length + 2 * height, 2 * height);
+      edge.hi = edge.lo + edge.step;
+    } else {
+      // From the bottom: row y runs from bottom.x + s(k) to bottom.x + s(k + 1),
+      // k = bottom.y - y.
+      edge.hi = fixed(bottom.x, 2 * std::int64_t{length} * (height - down) + length + 2 * height,
+                      2 * height);
+      edge.lo = edge.hi + edge.step;
+    }
   }
-  // The line walker's pixel is the column nearest the crossing x - (height
-  // - 1 - rest) / height, ties going towards the top end.
-  const bool dot = with_outline && outline_in_spans(a, b);
-  edge.dot_limit = !dot ? std::numeric_limits<int>::min() : dx > 0 ? edge.height - 1 : edge.height - 2;
-  edge.dot_width = dot ? 1 : 0;
-  return edge;
 }
 
-// Without a branch: the carries of a slanted edge come too irregularly to
-// be predicted.
-void step(FillEdge& edge) {
-  const int rest = edge.rest + edge.step_rest;
-  const int carry = rest >= edge.height ? 1 : 0;
-  edge.x += edge.step + carry;
-  edge.rest = rest - (edge.height & -carry);
-}
+namespace {
 
-// The columns first <= x < end that an edge bounds a span by on the current
-// row: the crossing's column alone, or with the outline's pixel, which is
-// that column or the one before it. With or without the pixel, the span
-// between two edges then runs from the first's start to the other's end.
+// The columns start <= x < end an edge bounds a span by on the current row.
+// With or without outline pixels, the span between two edges then runs
+// from the least start to the greatest end.
 struct Bound {
   int start, end;
 };
 
-[[gnu::always_inline]] inline Bound bound(const FillEdge& edge) {
-  const int start = edge.x - (2 * edge.rest < edge.dot_limit ? 1 : 0);
-  return {start, start + edge.dot_width};
+// Runs need clamping to their edge on its top row; bands without them skip it.
+template <bool with_runs, class Edge>
+[[gnu::always_inline]] inline Bound bound(const Edge& edge) {
+  if constexpr (with_runs) {
+    return {std::max(column(edge.lo), edge.x_least), std::min(column(edge.hi), edge.x_most + 1)};
+  }
+  return {column(edge.lo), column(edge.hi)};
 }
 
-// Columns first..last of a row between two crossings, widened by the
-// edges' outline pixels that go with it, then clipped to the row.
-struct Columns {
-  int first, last;
-};
+template <class Edge>
+[[gnu::always_inline]] inline void advance(Edge& edge) {
+  edge.lo += edge.step;
+  edge.hi += edge.step;
+}
 
-[[gnu::always_inline]] inline Columns span_of(const FillEdge& a, const FillEdge& b,
-                                              int last_column) {
-  const Bound from_a = bound(a), from_b = bound(b);
-  const int first = std::min(from_a.start, from_b.start);
-  const int last = std::max(from_a.end, from_b.end) - 1;
-  return {std::max(first, 0), std::min(last, last_column)};
+// The span between two edges on a row, clipped to it.
+template <bool solid, bool with_runs, class Edge>
+[[gnu::always_inline]] inline void fill_between(std::uint8_t* row, int y, const Edge& a,
+                                                const Edge& b, int last_column,
+                                                const Ink& ink) {
+  const Bound from_a = bound<with_runs>(a), from_b = bound<with_runs>(b);
+  const int first = std::max(std::min(from_a.start, from_b.start), 0);
+  const int last = std::min(std::max(from_a.end, from_b.end) - 1, last_column);
+  if (first <= last) fill_span<solid>(row, y, first, last, ink);
 }
 
 // Insertion sort: polygons have few edges, and the crossings move little
@@ -154,115 +202,129 @@ void sort_by(std::vector<FillEdge*>& edges, Before before) {
   }
 }
 
-void sort_by_x(std::vector<FillEdge*>& edges) {
-  sort_by(edges, [](const FillEdge* a, const FillEdge* b) { return a->x < b->x; });
-}
+// The part of an edge that a band's rows read and step, in locals that the
+// pixel stores cannot overwrite. Taken field by field: wide loads of a
+// whole edge would wait for the narrow stores that just set it.
+struct Stepping {
+  std::int64_t lo, hi, step;
+  int x_least, x_most;
+
+  explicit Stepping(const FillEdge& edge)
+      : lo(edge.lo), hi(edge.hi), step(edge.step), x_least(edge.x_least), x_most(edge.x_most) {}
+};
 
 // Rows y..last crossed by these two edges alone (most rows of most
-// polygons): they span the columns between their crossings, in either
-// order. Stepped in locals, which the pixel stores cannot overwrite.
-template <bool solid>
+// polygons), in either order.
+template <bool solid, bool with_runs>
 void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_ink,
                     FillEdge& shared_a, FillEdge& shared_b) {
   const Ink ink = shared_ink;
-  FillEdge a = shared_a, b = shared_b;
+  Stepping a(shared_a), b(shared_b);
   const int last_column = surface.width - 1;
-  for (; y <= last; ++y) {
-    const Columns span = span_of(a, b, last_column);
-    if (span.first <= span.last) fill_span<solid>(surface, y, span.first, span.last, ink);
-    step(a);
-    step(b);
+  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
+  for (; y <= last; ++y, row += surface.width) {
+    fill_between<solid, with_runs>(row, y, a, b, last_column, ink);
+    advance(a);
+    advance(b);
   }
-  shared_a = a;
-  shared_b = b;
+  shared_a.lo = a.lo;
+  shared_a.hi = a.hi;
+  shared_b.lo = b.lo;
+  shared_b.hi = b.hi;
+}
+
+// The edge's crossing set on row y, unless a band of more edges left it there:
+// ceil(top.x + (y - top.y) dx / height).
+void cross_row(FillEdge& edge, int y) {
+  if (edge.crossing_row == y) return;
+  const std::int64_t down = y - edge.top_y;
+  edge.crossing = fixed(edge.top_x, down * edge.delta_x + edge.delta_y - 1, edge.delta_y);
+  edge.crossing_row = y;
+}
+
+// Rows y..last crossed by any number of edges, paired in their crossings' order.
+template <bool solid>
+void fill_pairs(const Surface& surface, int y, int last, const Ink& ink,
+                std::vector<FillEdge*>& active) {
+  const int last_column = surface.width - 1;
+  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
+  for (FillEdge* edge : active) cross_row(*edge, y);
+  for (; y <= last; ++y, row += surface.width) {
+    sort_by(active, [](const FillEdge* a, const FillEdge* b) {
+      return column(a->crossing) < column(b->crossing);
+    });
+    for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
+      fill_between<solid, true>(row, y, *active[k], *active[k + 1], last_column, ink);
+    }
+    for (FillEdge* edge : active) {
+      advance(*edge);
+      edge->crossing += edge->step;
+    }
+  }
+  for (FillEdge* edge : active) edge->crossing_row = y;
 }
 
 // One scan over the rows on the page: edges are clipped in y as they join,
 // each span in x as it is written.
 template <bool solid>
-void fill_interior(const Surface& surface, std::span<const Point16> points, const Ink& ink,
-                   bool with_outline, FillScratch& scratch) {
+void fill_scan(const Surface& surface, std::span<const Point16> points, const Ink& ink,
+               bool with_outline, FillScratch& scratch) {
   int y_min = std::numeric_limits<int>::max();
   int y_max = std::numeric_limits<int>::min();
   for (const Point16 p : points) {
     y_min = std::min<int>(y_min, p.y);
     y_max = std::max<int>(y_max, p.y);
   }
+  if (y_max < 0 || y_min >= surface.height) return;
   const int first_row = std::max(y_min, 0);
   const int last_row = std::min(y_max - 1, surface.height - 1);  // no edge counts on y_max
-  if (first_row > last_row) return;
 
   std::vector<FillEdge>& edges = scratch.edges;
   edges.clear();
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point16 a = points[i];
     const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
-    if (a.y == b.y || std::max(a.y, b.y) <= first_row) continue;  // on no row that is drawn
-    edges.push_back(make_edge(a, b, std::max<int>(std::min(a.y, b.y), first_row), with_outline));
-  }
-  std::vector<FillEdge*>& waiting = scratch.waiting;
-  waiting.clear();
-  for (FillEdge& edge : edges) waiting.push_back(&edge);
-  sort_by(waiting, [](const FillEdge* a, const FillEdge* b) { return a->y_top < b->y_top; });
-
-  std::vector<FillEdge*>& active = scratch.active;
-  active.clear();
-  std::size_t next = 0;
-  const int last_column = surface.width - 1;
-  int y = first_row;
-  while (y <= last_row) {
-    // Edges join and leave on the rows where a vertex lies; between those
-    // rows the same edges cross every row.
-    for (; next < waiting.size() && waiting[next]->y_top <= y; ++next) {
-      active.push_back(waiting[next]);
-    }
-    std::erase_if(active, [y](const FillEdge* edge) { return edge->y_bottom <= y; });
-    int band_last = last_row;
-    if (next < waiting.size()) band_last = std::min(band_last, waiting[next]->y_top - 1);
-    for (const FillEdge* edge : active) band_last = std::min(band_last, edge->y_bottom - 1);
-    if (active.size() == 2) {
-      fill_two_edges<solid>(surface, y, band_last, ink, *active[0], *active[1]);
-      y = band_last + 1;
-      continue;
-    }
-    for (; y <= band_last; ++y) {
-      sort_by_x(active);
-      for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
-        const Columns span = span_of(*active[k], *active[k + 1], last_column);
-        if (span.first <= span.last) fill_span<solid>(surface, y, span.first, span.last, ink);
+    if (a.y == b.y) {
+      if (with_outline) {
+        fill_piece<solid>(surface, a.y, std::min(a.x, b.x), std::max(a.x, b.x) + 1, ink);
       }
-      for (FillEdge* edge : active) step(*edge);
-    }
-  }
-}
-
-// --- The outline ---------------------------------------------------------------
-
-// Writes the fill's ink where the line walker visits.
-struct InkPlot {
-  static constexpr bool solid = false;
-  Ink ink;
-  void start(std::int64_t, int) {}
-  void operator()(std::uint8_t& pixel, int x, int y) const { pixel = ink.at(x, y); }
-};
-
-// The closed outline, as line() draws it thin and solid, in the fill's ink:
-// fills that share an edge meet without a gap. The interior's spans took the
-// steep edges' pixels above their bottom ends.
-template <class Plot>
-void fill_outline(const Surface& surface, std::span<const Point16> points, Plot plot) {
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Point16 a = points[i];
-    const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
-    if (!outline_in_spans(a, b)) {
-      walk_segment(surface, a.x, a.y, b.x, b.y, plot);
       continue;
     }
-    const Point16 bottom = a.y < b.y ? b : a;
-    if (bottom.x >= 0 && bottom.x < surface.width && bottom.y >= 0 && bottom.y < surface.height) {
-      plot(surface.pixels[static_cast<std::ptrdiff_t>(bottom.y) * surface.width + bottom.x],
-           bottom.x, bottom.y);
+    // Without an outline an edge ending on the first row draws nothing.
+    if (std::max(a.y, b.y) < first_row + (with_outline ? 0 : 1)) continue;
+    edges.emplace_back(a, b, std::max<int>(std::min(a.y, b.y), first_row), with_outline);
+  }
+  // Edges join and leave on the rows where a vertex lies; between those
+  // rows the same edges cross every row. On each such row every edge is
+  // looked at once: polygons have few.
+  std::vector<FillEdge*>& active = scratch.active;
+  for (int y = first_row;;) {
+    active.clear();
+    int band_last = last_row;
+    for (FillEdge& edge : edges) {
+      if (edge.y_top > y) {
+        band_last = std::min(band_last, edge.y_top - 1);
+      } else if (edge.y_bottom > y) {
+        active.push_back(&edge);
+        band_last = std::min(band_last, edge.y_bottom - 1);
+      } else if (edge.y_bottom == y && edge.outlined) {
+        const Bound piece = bound<true>(edge);  // its pixels on its bottom row
+        fill_piece<solid>(surface, y, piece.start, piece.end, ink);
+      }
     }
+    if (y > last_row) return;
+    if (active.size() == 2) {
+      FillEdge& a = *active[0];
+      FillEdge& b = *active[1];
+      if (a.runs || b.runs) {
+        fill_two_edges<solid, true>(surface, y, band_last, ink, a, b);
+      } else {
+        fill_two_edges<solid, false>(surface, y, band_last, ink, a, b);
+      }
+    } else {
+      fill_pairs<solid>(surface, y, band_last, ink, active);
+    }
+    y = band_last + 1;
   }
 }
 
@@ -335,11 +397,9 @@ void Canvas::fill_poly(std::span<const Point16> points) {
     }
     fill_solid_rectangle(surface, rectangle, ink.color, std::nullopt);
   } else if (ink.rows == nullptr) {
-    fill_interior<true>(surface, points, ink, !solid_thin_outline, fill_scratch_);
-    if (!solid_thin_outline) fill_outline(surface, points, SolidPlot{ink.color});
+    fill_scan<true>(surface, points, ink, !solid_thin_outline, fill_scratch_);
   } else {
-    fill_interior<false>(surface, points, ink, !solid_thin_outline, fill_scratch_);
-    if (!solid_thin_outline) fill_outline(surface, points, InkPlot{ink});
+    fill_scan<false>(surface, points, ink, !solid_thin_outline, fill_scratch_);
   }
   if (settings_.line_pattern == 0) return;  // sets no pixel
   for (std::size_t i = 0; i < points.size(); ++i) {

@@ -2,6 +2,7 @@
 // caller has clipped.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,13 +21,13 @@ namespace velmora::core {
   }
   const std::uint64_t eight = 0x0101010101010101ull * value;
   if (count >= 16) {
+    // Four stores cover any count up to 64, so polygons' spans, whose
+    // widths wander across 32, take no branch on it.
     const std::uint64_t sixteen[2] = {eight, eight};
     std::memcpy(destination, sixteen, 16);
+    std::memcpy(destination + std::min<std::size_t>(16, count - 16), sixteen, 16);
+    std::memcpy(destination + std::max<std::size_t>(count, 32) - 32, sixteen, 16);
     std::memcpy(destination + count - 16, sixteen, 16);
-    if (count > 32) {
-      std::memcpy(destination + 16, sixteen, 16);
-      std::memcpy(destination + count - 32, sixteen, 16);
-    }
   } else if (count >= 8) {
     std::memcpy(destination, &eight, 8);
     std::memcpy(destination + count - 8, &eight, 8);

@@ -441,6 +441,47 @@ TEST(FillSweep, LargeSelfCrossingPolygonsFillTheirInsideAndExactlyTheirOutline) 
   }
 }
 
+TEST(FillSweep, EdgesSixteenBitsLongStayExactDownATallPage) {
+  // Edges as long as 16-bit corners allow, steep and shallow, stepped down
+  // a thousand rows from where they cross the page's top: no row may drift
+  // from the inside test or from the line the outline is drawn as.
+  struct Family {
+    int x_low, x_high, y_low, y_high;
+  };
+  const Family families[] = {
+      {-60, 110, -32768, 32767},   // steep, up to 65535 rows high
+      {-32768, 32767, -700, 1700},  // shallow, runs up to 65535 wide
+      {-32768, 32767, -32768, 32767},
+  };
+  std::mt19937 random(77);
+  constexpr int width = 48, height = 1024;
+  for (const Family& family : families) {
+    std::uniform_int_distribution<int> count(3, 8), xs(family.x_low, family.x_high),
+        ys(family.y_low, family.y_high);
+    for (int pass = 0; pass < 60; ++pass) {
+      std::vector<Point16> polygon(static_cast<std::size_t>(count(random)));
+      for (Point16& p : polygon) {
+        p = {static_cast<std::int16_t>(xs(random)), static_cast<std::int16_t>(ys(random))};
+      }
+      Canvas fill = make_canvas(width, height);
+      fill_alone(fill, polygon, 2);
+      Canvas outline = make_canvas(width, height);
+      for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point16 a = polygon[i];
+        const Point16 b = polygon[(i + 1) % polygon.size()];
+        outline.line(a.x, a.y, b.x, b.y);
+      }
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const bool expected = outline.get_pixel(x, y) != 0 || inside(polygon, x, y);
+          ASSERT_EQ(fill.get_pixel(x, y), expected ? 2 : 0)
+              << "family " << (&family - families) << " pass " << pass << " at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(FillSweep, UprightRectanglesMatchTheGeneralFill) {
   // Repeating the first corner turns a rectangle into a general polygon
   // with the same pixels; the two must agree in every style.

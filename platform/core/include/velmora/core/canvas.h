@@ -52,21 +52,30 @@ struct PageWriter {
 
 // A polygon edge as fill_poly's scan steps it down the rows.
 struct FillEdge {
+  // The edge from a to b (a.y != b.y), set on row y of its rows.
+  FillEdge(Point16 a, Point16 b, int y, bool with_outline);
+
   int y_top, y_bottom;  // it crosses the rows y_top <= y < y_bottom
-  // The first column at or right of its crossing with the current row:
-  // x + rest / height, with 0 <= rest < height, stepped a row at a time.
-  int x, rest;
-  int step, step_rest, height;
-  // When the outline is one pixel a row (steeper than 45 degrees), that
-  // pixel goes out with the row's span (dot_width 1): it is x - 1 while
-  // 2 rest < dot_limit, else x.
-  int dot_limit, dot_width;
+  int x_least, x_most;  // its end points' columns
+  bool runs;            // its outline is a run a row (shallow)
+  bool outlined;
+  // On the current row it bounds a span by the columns lo <= x < hi: its
+  // crossing's, or its outline's pixels. Both move by `step` a row. In 32.32
+  // fixed point, each rounded up from the exact value, so that the integer
+  // parts stay exact over the rows of any page.
+  std::int64_t lo, hi, step;
+  // The first column at or right of its crossing: the rows' order of
+  // crossings decides which edges pair up. Kept, in the same fixed point,
+  // only where more than two edges cross a row; `crossing_row` is the row
+  // it was last set on.
+  std::int64_t crossing;
+  int crossing_row;
+  int top_x, top_y, delta_x, delta_y;
 };
 
 // Scratch for fill_poly, kept to avoid allocating on every call.
 struct FillScratch {
   std::vector<FillEdge> edges;
-  std::vector<FillEdge*> waiting;  // in the order their top rows come
   std::vector<FillEdge*> active;   // the edges crossing the current row
 };
 
