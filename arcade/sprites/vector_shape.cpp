@@ -48,6 +48,26 @@ struct Box {
   }
 };
 
+struct Corner {
+  int x, y;
+};
+
+// Outlines of up to this many corners are read from their list once, into
+// a local copy: the list is a chain of nodes, slow to walk twice.
+constexpr int most_copied = 64;
+
+// The corners placed at (x, y), as for_each_line reads them; their number.
+int copy_corners(Point_List* points, int count, int x, int y, Corner* corners) {
+  Point* point = points->First();
+  int copied = 0;
+  while (point != nullptr) {
+    corners[copied++] = {at(x, point->x), at(y, point->y)};
+    if (copied == count) break;
+    point = points->Next();
+  }
+  return copied;
+}
+
 }  // namespace
 
 Vector_Shape::Vector_Shape(int color, int image_radius, const char* shape_name, Point_List* list)
@@ -73,21 +93,35 @@ void Vector_Shape::Appear(Display* d, int x, int y) {
     return;
   }
   if (num_points <= 0) return;
+  const int color = draw_color;
+  if (num_points > most_copied) {
+    for_each_line(points, num_points, x, y, [d, color](int x1, int y1, int x2, int y2) {
+      d->Draw_Line(x1, y1, x2, y2, color);
+    });
+    return;
+  }
+  Corner corners[most_copied];
+  const int count = copy_corners(points, num_points, x, y, corners);
+  if (count == 0) return;
+  // The closed outline: a line from each corner to the next, one dot for a
+  // single corner.
+  const auto each_line = [&corners, count](auto line) {
+    for (int i = 0; i < count; ++i) {
+      const Corner from = corners[i], to = corners[i + 1 == count ? 0 : i + 1];
+      line(from.x, from.y, to.x, to.y);
+    }
+  };
   // On the kit's own displays one check of the outline's box stands for
   // the checks of all its lines. Every corner starts a line.
   Box box;
-  for_each_line(points, num_points, x, y,
-                [&box](int x1, int y1, int, int) { box.add(x1, y1); });
-  const int color = draw_color;
+  for (int i = 0; i < count; ++i) box.add(corners[i].x, corners[i].y);
   if (const Page_Lines page = d->Lines_Inside(box.left, box.top, box.right, box.bottom)) {
-    for_each_line(points, num_points, x, y, [&page, color](int x1, int y1, int x2, int y2) {
+    each_line([&page, color](int x1, int y1, int x2, int y2) {
       page.Draw_Edge(x1, y1, x2, y2, color);
     });
     return;
   }
-  for_each_line(points, num_points, x, y, [d, color](int x1, int y1, int x2, int y2) {
-    d->Draw_Line(x1, y1, x2, y2, color);
-  });
+  each_line([d, color](int x1, int y1, int x2, int y2) { d->Draw_Line(x1, y1, x2, y2, color); });
 }
 
 void Vector_Shape::Vanish(Display* d, int x, int y) {

@@ -117,6 +117,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {{95, 55, 105, 55, 4}, {105, 55, 100, 45, 4}, {100, 45, 95, 55, 4}}}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+TEST(VectorShape, OutlinesOfManyCornersDrawEveryLineInListOrder) {
+  // Up to 64 corners are read once and drawn from a copy; more are read
+  // line by line: both give every line, closed, in the list's order.
+  for (const int count : {63, 64, 65, 130}) {
+    std::vector<Point> added;
+    for (int i = 0; i < count; ++i) {
+      added.push_back({static_cast<std::int16_t>(i), static_cast<std::int16_t>(-i)});
+    }
+    OwnedPoints points(added);
+    Vector_Shape shape(7, 5, "many", points.list);
+    LineRecorder display;
+    shape.Appear(&display, 1000, 2000);
+    // The list walks the points in reverse of their adding.
+    std::vector<Line> expected;
+    for (int k = 0; k < count; ++k) {
+      const int from = count - 1 - k, to = k + 1 == count ? count - 1 : count - 2 - k;
+      expected.push_back({1000 + from, 2000 - from, 1000 + to, 2000 - to, 7});
+    }
+    EXPECT_EQ(display.lines, expected) << count << " corners";
+  }
+}
+
 TEST(VectorShape, NullDisplayIsReportedAndTheColourKept) {
   OwnedPoints points({{1, 1}, {2, 2}});
   Vector_Shape shape(6, 1, "n", points.list);

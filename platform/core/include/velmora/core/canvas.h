@@ -60,7 +60,8 @@ struct FillEdge {
   bool runs;            // its outline is a run a row (shallow)
   bool outlined;
   // On the current row it bounds a span by the columns lo <= x < hi: its
-  // crossing's, or its outline's pixels. Both move by `step` a row. In 32.32
+  // outline's pixels, or without an outline its crossing's column alone
+  // (lo = hi). Both move by `step` a row. In 32.32
   // fixed point, each rounded up from the exact value, so that the integer
   // parts stay exact over the rows of any page.
   std::int64_t lo, hi, step;
@@ -70,7 +71,7 @@ struct FillEdge {
   // it was last set on.
   std::int64_t crossing;
   int crossing_row;
-  int top_x, top_y, delta_x, delta_y;
+  int top_x, top_y, delta_x, delta_y;  // its top end and the way to its bottom end
 };
 
 // Scratch for fill_poly, kept to avoid allocating on every call.
