@@ -383,6 +383,45 @@ std::vector<Point16> random_polygon(std::mt19937& random, int low, int high) {
   return polygon;
 }
 
+// The outline as line() draws it, in its default colour.
+void draw_outline(Canvas& outline, const std::vector<Point16>& polygon) {
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const Point16 a = polygon[i];
+    const Point16 b = polygon[(i + 1) % polygon.size()];
+    outline.line(a.x, a.y, b.x, b.y);
+  }
+}
+
+// The fill with its outline hidden sets exactly the pixels inside and on the
+// outline, or the first pixel that differs is named.
+::testing::AssertionResult fills_inside_and_outline(const std::vector<Point16>& polygon, int width,
+                                                    int height) {
+  Canvas fill = make_canvas(width, height);
+  fill_alone(fill, polygon, 2);
+  Canvas outline = make_canvas(width, height);
+  draw_outline(outline, polygon);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool expected = outline.get_pixel(x, y) != 0 || inside(polygon, x, y);
+      if (fill.get_pixel(x, y) != (expected ? 2 : 0)) {
+        return ::testing::AssertionFailure() << "at " << x << "," << y << " it is "
+                                             << fill.get_pixel(x, y);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<Point16> random_points(std::mt19937& random, std::uniform_int_distribution<int>& count,
+                                   std::uniform_int_distribution<int>& xs,
+                                   std::uniform_int_distribution<int>& ys) {
+  std::vector<Point16> polygon(static_cast<std::size_t>(count(random)));
+  for (Point16& p : polygon) {
+    p = {static_cast<std::int16_t>(xs(random)), static_cast<std::int16_t>(ys(random))};
+  }
+  return polygon;
+}
+
 TEST(FillSweep, RandomPolygonsFillTheirInsideAndExactlyTheirOutline) {
   std::mt19937 random(2024);
   constexpr int size = 24;
@@ -391,11 +430,7 @@ TEST(FillSweep, RandomPolygonsFillTheirInsideAndExactlyTheirOutline) {
     Canvas fill = make_canvas(size, size);
     fill_alone(fill, polygon, 2);
     Canvas outline = make_canvas(size, size);
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-      const Point16 a = polygon[i];
-      const Point16 b = polygon[(i + 1) % polygon.size()];
-      outline.line(a.x, a.y, b.x, b.y);
-    }
+    draw_outline(outline, polygon);
     Canvas both = make_canvas(size, size);
     both.set_fill_style(1, 2);
     both.fill_poly(polygon);
@@ -419,25 +454,8 @@ TEST(FillSweep, LargeSelfCrossingPolygonsFillTheirInsideAndExactlyTheirOutline) 
   constexpr int width = 64, height = 48;
   std::uniform_int_distribution<int> count(5, 14), xs(-24, width + 24), ys(-24, height + 24);
   for (int pass = 0; pass < 600; ++pass) {
-    std::vector<Point16> polygon(static_cast<std::size_t>(count(random)));
-    for (Point16& p : polygon) {
-      p = {static_cast<std::int16_t>(xs(random)), static_cast<std::int16_t>(ys(random))};
-    }
-    Canvas fill = make_canvas(width, height);
-    fill_alone(fill, polygon, 2);
-    Canvas outline = make_canvas(width, height);
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-      const Point16 a = polygon[i];
-      const Point16 b = polygon[(i + 1) % polygon.size()];
-      outline.line(a.x, a.y, b.x, b.y);
-    }
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const bool expected = outline.get_pixel(x, y) != 0 || inside(polygon, x, y);
-        ASSERT_EQ(fill.get_pixel(x, y), expected ? 2 : 0)
-            << "pass " << pass << " at " << x << "," << y;
-      }
-    }
+    ASSERT_TRUE(fills_inside_and_outline(random_points(random, count, xs, ys), width, height))
+        << "pass " << pass;
   }
 }
 
@@ -459,25 +477,8 @@ TEST(FillSweep, EdgesSixteenBitsLongStayExactDownATallPage) {
     std::uniform_int_distribution<int> count(3, 8), xs(family.x_low, family.x_high),
         ys(family.y_low, family.y_high);
     for (int pass = 0; pass < 60; ++pass) {
-      std::vector<Point16> polygon(static_cast<std::size_t>(count(random)));
-      for (Point16& p : polygon) {
-        p = {static_cast<std::int16_t>(xs(random)), static_cast<std::int16_t>(ys(random))};
-      }
-      Canvas fill = make_canvas(width, height);
-      fill_alone(fill, polygon, 2);
-      Canvas outline = make_canvas(width, height);
-      for (std::size_t i = 0; i < polygon.size(); ++i) {
-        const Point16 a = polygon[i];
-        const Point16 b = polygon[(i + 1) % polygon.size()];
-        outline.line(a.x, a.y, b.x, b.y);
-      }
-      for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-          const bool expected = outline.get_pixel(x, y) != 0 || inside(polygon, x, y);
-          ASSERT_EQ(fill.get_pixel(x, y), expected ? 2 : 0)
-              << "family " << (&family - families) << " pass " << pass << " at " << x << "," << y;
-        }
-      }
+      ASSERT_TRUE(fills_inside_and_outline(random_points(random, count, xs, ys), width, height))
+          << "family " << (&family - families) << " pass " << pass;
     }
   }
 }
@@ -633,11 +634,7 @@ TEST(FillSweep, ConvexAndSkewedPolygonsMatchTheGeneralWayAndTheReference) {
 
     if (style.fill_style != 1 || style.line_style != 4) continue;
     Canvas outline = make_canvas(width, height);
-    for (std::size_t i = 0; i < polygon.size(); ++i) {
-      const Point16 a = polygon[i];
-      const Point16 b = polygon[(i + 1) % polygon.size()];
-      outline.line(a.x, a.y, b.x, b.y);
-    }
+    draw_outline(outline, polygon);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const bool expected = outline.get_pixel(x, y) != 0 || inside(polygon, x, y);
