@@ -175,14 +175,19 @@ template <class Edge>
   edge.hi += edge.step;
 }
 
-// The span between two edges on a row, clipped to it.
-template <bool solid, bool with_runs, class Edge>
+// The span between two edges on a row, clipped to it unless the polygon's
+// columns all lie on the page.
+template <bool solid, bool with_runs, bool clipped = true, class Edge>
 [[gnu::always_inline]] inline void fill_between(std::uint8_t* row, int y, const Edge& a,
                                                 const Edge& b, int last_column,
                                                 const Ink& ink) {
   const Bound from_a = bound<with_runs>(a), from_b = bound<with_runs>(b);
-  const int first = std::max(std::min(from_a.start, from_b.start), 0);
-  const int last = std::min(std::max(from_a.end, from_b.end) - 1, last_column);
+  int first = std::min(from_a.start, from_b.start);
+  int last = std::max(from_a.end, from_b.end) - 1;
+  if constexpr (clipped) {
+    first = std::max(first, 0);
+    last = std::min(last, last_column);
+  }
   if (first <= last) fill_span<solid>(row, y, first, last, ink);
 }
 
@@ -215,7 +220,7 @@ struct Stepping {
 
 // Rows y..last crossed by these two edges alone (most rows of most
 // polygons), in either order.
-template <bool solid, bool with_runs>
+template <bool solid, bool with_runs, bool clipped>
 void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_ink,
                     FillEdge& shared_a, FillEdge& shared_b) {
   const Ink ink = shared_ink;
@@ -223,7 +228,7 @@ void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_i
   const int last_column = surface.width - 1;
   std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
   for (; y <= last; ++y, row += surface.width) {
-    fill_between<solid, with_runs>(row, y, a, b, last_column, ink);
+    fill_between<solid, with_runs, clipped>(row, y, a, b, last_column, ink);
     advance(a);
     advance(b);
   }
@@ -231,6 +236,18 @@ void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_i
   shared_a.hi = a.hi;
   shared_b.lo = b.lo;
   shared_b.hi = b.hi;
+}
+
+// Each kind of two-edge band has its own row loop, so that its rows do no
+// work for what the band lacks: runs, or columns off the page.
+template <bool solid, bool with_runs>
+void fill_band(const Surface& surface, int y, int last, const Ink& ink, FillEdge& a, FillEdge& b,
+               bool clipped) {
+  if (clipped) {
+    fill_two_edges<solid, with_runs, true>(surface, y, last, ink, a, b);
+  } else {
+    fill_two_edges<solid, with_runs, false>(surface, y, last, ink, a, b);
+  }
 }
 
 // The edge's crossing set on row y, unless a band of more edges left it there:
@@ -269,12 +286,16 @@ void fill_pairs(const Surface& surface, int y, int last, const Ink& ink,
 template <bool solid>
 void fill_scan(const Surface& surface, std::span<const Point16> points, const Ink& ink,
                bool with_outline, FillScratch& scratch) {
-  int y_min = std::numeric_limits<int>::max();
-  int y_max = std::numeric_limits<int>::min();
+  int y_min = std::numeric_limits<int>::max(), y_max = std::numeric_limits<int>::min();
+  int x_min = y_min, x_max = y_max;
   for (const Point16 p : points) {
     y_min = std::min<int>(y_min, p.y);
     y_max = std::max<int>(y_max, p.y);
+    x_min = std::min<int>(x_min, p.x);
+    x_max = std::max<int>(x_max, p.x);
   }
+  // Clip once: spans between edges lie within the corners' columns.
+  const bool clipped = x_min < 0 || x_max >= surface.width;
   if (y_max < 0 || y_min >= surface.height) return;
   const int first_row = std::max(y_min, 0);
   const int last_row = std::min(y_max - 1, surface.height - 1);  // no edge counts on y_max
@@ -317,9 +338,9 @@ void fill_scan(const Surface& surface, std::span<const Point16> points, const In
       FillEdge& a = *active[0];
       FillEdge& b = *active[1];
       if (a.runs || b.runs) {
-        fill_two_edges<solid, true>(surface, y, band_last, ink, a, b);
+        fill_band<solid, true>(surface, y, band_last, ink, a, b, clipped);
       } else {
-        fill_two_edges<solid, false>(surface, y, band_last, ink, a, b);
+        fill_band<solid, false>(surface, y, band_last, ink, a, b, clipped);
       }
     } else {
       fill_pairs<solid>(surface, y, band_last, ink, active);
