@@ -191,10 +191,13 @@ template <bool solid, bool with_runs, bool clipped = true, class Edge>
   if (first <= last) fill_span<solid>(row, y, first, last, ink);
 }
 
-// Insertion sort: polygons have few edges, and the crossings move little
-// from row to row, so the list stays nearly sorted.
-template <class Before>
-void sort_by(std::vector<FillEdge*>& edges, Before before) {
+// Edges in the order of their crossings on the current row. Insertion sort:
+// polygons have few edges, and the crossings move little from row to row,
+// so the list stays nearly sorted.
+void sort_by_crossing(std::vector<FillEdge*>& edges) {
+  const auto before = [](const FillEdge* a, const FillEdge* b) {
+    return column(a->crossing) < column(b->crossing);
+  };
   if (edges.size() > 16) {
     std::stable_sort(edges.begin(), edges.end(), before);
     return;
@@ -267,9 +270,7 @@ void fill_pairs(const Surface& surface, int y, int last, const Ink& ink,
   std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
   for (FillEdge* edge : active) cross_row(*edge, y);
   for (; y <= last; ++y, row += surface.width) {
-    sort_by(active, [](const FillEdge* a, const FillEdge* b) {
-      return column(a->crossing) < column(b->crossing);
-    });
+    sort_by_crossing(active);
     for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
       fill_between<solid, true>(row, y, *active[k], *active[k + 1], last_column, ink);
     }
