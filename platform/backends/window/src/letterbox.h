@@ -6,11 +6,7 @@
 
 namespace velmora::backends::window {
 
-struct Rect {
-  int x, y, width, height;
-  friend bool operator==(const Rect&, const Rect&) = default;
-  bool empty() const { return width <= 0 || height <= 0; }
-};
+using core::Rect;
 
 // An empty rect for an empty drawable or shape.
 Rect letterbox(Size drawable, Size shape);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "changed_region.h"
+#include "picture_updater.h"
 #include "color_table.h"
 
 namespace velmora::backends::window {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "changed_region.h"
+#include "picture_updater.h"
 #include "presenter.h"
 #include "sharp_bilinear.h"
 

@@ -2,13 +2,11 @@
 // size and place.
 #pragma once
 
+#include "velmora/core/changed_region.h"
+
 namespace velmora::backends::window {
 
-struct Size {
-  int width;
-  int height;
-  friend bool operator==(const Size&, const Size&) = default;
-};
+using core::Size;
 
 enum class Aspect { monitor, square };
 

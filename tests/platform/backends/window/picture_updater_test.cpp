@@ -1,7 +1,7 @@
-// Changed-region presents: what changed between two pages, and a picture
-// brought up to date from it that is, pixel for pixel, the picture a full
-// scale of the same frame gives, over real frames of the four programs.
-#include "changed_region.h"
+// Changed-region presents: a picture brought up to date from what changed
+// is, pixel for pixel, the picture a full scale of the same frame gives,
+// over real frames of the four programs.
+#include "picture_updater.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,56 +19,6 @@
 
 namespace velmora::backends::window {
 namespace {
-
-// An 8 x 12 page of zeros with the pixels listed set to 5.
-std::vector<std::uint8_t> page(std::initializer_list<std::pair<int, int>> set) {
-  std::vector<std::uint8_t> pixels(8 * 12, 0);
-  for (auto [x, y] : set) pixels[y * 8 + x] = 5;
-  return pixels;
-}
-
-TEST(ChangedRects, RunsOfChangedRowsAsWideAsTheirChanges) {
-  const struct {
-    const char* what;
-    std::vector<std::uint8_t> after;
-    std::vector<Rect> rects;
-  } cases[] = {
-      {"nothing", page({}), {}},
-      {"one pixel", page({{3, 2}}), {{3, 2, 1, 1}}},
-      {"two in a row", page({{1, 4}, {6, 4}}), {{1, 4, 6, 1}}},
-      {"corners", page({{0, 0}, {7, 11}}), {{0, 0, 1, 1}, {7, 11, 1, 1}}},
-      {"four rows apart: one", page({{2, 1}, {5, 6}}), {{2, 1, 4, 6}}},
-      {"five rows apart: two", page({{2, 1}, {5, 7}}), {{2, 1, 1, 1}, {5, 7, 1, 1}}},
-      {"a block", page({{1, 3}, {2, 3}, {1, 4}, {2, 4}}), {{1, 3, 2, 2}}},
-  };
-  const std::vector<std::uint8_t> before = page({});
-  for (const auto& c : cases)
-    EXPECT_EQ(changed_rects(before.data(), c.after.data(), {8, 12}), c.rects) << c.what;
-}
-
-TEST(ChangedRects, ChangesFarApartInTheSameRowsAreRectsOfTheirOwn) {
-  // 100 columns: strips of 32 from 0, 32, 64 and 96.
-  const struct {
-    const char* what;
-    std::vector<std::pair<int, int>> set;
-    std::vector<Rect> rects;
-  } cases[] = {
-      {"two rocks side by side", {{3, 5}, {4, 6}, {70, 5}, {72, 7}}, {{3, 5, 2, 2}, {70, 5, 3, 3}}},
-      {"across a strip's edge", {{30, 2}, {33, 2}}, {{30, 2, 1, 1}, {33, 2, 1, 1}}},
-      {"the last, narrow strip", {{99, 9}}, {{99, 9, 1, 1}}},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::uint8_t> before(100 * 10, 0), after = before;
-    for (auto [x, y] : c.set) after[y * 100 + x] = 3;
-    EXPECT_EQ(changed_rects(before.data(), after.data(), {100, 10}), c.rects) << c.what;
-  }
-}
-
-TEST(ChangedRects, ManyScatteredChangesBecomeOneRect) {
-  std::vector<std::uint8_t> before(10 * 800, 0), after = before;
-  for (int y = 0; y < 800; y += 6) after[y * 10 + y % 10] = 1;  // 134 runs to row 798, x 0 to 8
-  EXPECT_EQ(changed_rects(before.data(), after.data(), {10, 800}), (std::vector<Rect>{{0, 0, 9, 799}}));
-}
 
 // Frames of a program as colour numbers of the 16-colour palette.
 struct Frames {

@@ -1,5 +1,5 @@
-// What changed between two pages, and a scaled picture that is brought up
-// to date by scaling only that: most of a frame is the one before it.
+// A scaled picture brought up to date by scaling only what changed since
+// the frame it shows.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +11,6 @@
 #include "velmora/backends/backend.h"
 
 namespace velmora::backends::window {
-
-// The pixels where after differs from before (both size.width * size.height
-// colour numbers), as a few rectangles: in each strip of 32 columns, runs of
-// changed rows (a few unchanged rows between them are taken along), each as
-// wide as its changes. Empty when nothing changed.
-std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* after, Size size);
 
 class PictureUpdater {
  public:
