@@ -10,7 +10,7 @@
 #include "cell_fit.h"
 #include "cell_writer.h"
 #include "colour_codes.h"
-#include "coverage_sampler.h"
+#include "velmora/core/coverage_sampler.h"
 #include "key_decoder.h"
 #include "sixel_writer.h"
 #include "velmora/backends/backend.h"
@@ -61,7 +61,7 @@ class TerminalBackend final : public Backend {
   Area area_{};
   int pixel_width_ = 0, pixel_height_ = 0;  // of a cell, for sixel
 
-  CoverageSampler sampler_;
+  core::CoverageSampler sampler_;
   std::vector<std::uint8_t> picture_;
   CellWriter cells_;
   SixelWriter sixel_;

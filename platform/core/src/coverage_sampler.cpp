@@ -1,8 +1,8 @@
-#include "coverage_sampler.h"
+#include "velmora/core/coverage_sampler.h"
 
 #include <algorithm>
 
-namespace velmora::backends::terminal {
+namespace velmora::core {
 namespace {
 
 // Output unit i of n over a page side of size: at least one page unit.
@@ -58,4 +58,4 @@ void CoverageSampler::sample(const std::uint8_t* page, std::uint8_t* out) {
   }
 }
 
-}  // namespace velmora::backends::terminal
+}  // namespace velmora::core

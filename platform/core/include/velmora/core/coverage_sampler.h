@@ -1,4 +1,5 @@
-// Scales an indexed page to another size. Shrinking, each output pixel takes
+// Scales an indexed page to another size (a terminal's cells, a small
+// window). Shrinking, each output pixel takes
 // the most common colour other than 0 among the page pixels under it, so a
 // line one pixel wide or a lone dot stays visible; colour 0 is the
 // background every program erases with. Growing, it is nearest-neighbour.
@@ -7,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora::backends::terminal {
+namespace velmora::core {
 
 class CoverageSampler {
  public:
@@ -30,4 +31,4 @@ class CoverageSampler {
   std::vector<std::uint8_t> seen_;
 };
 
-}  // namespace velmora::backends::terminal
+}  // namespace velmora::core

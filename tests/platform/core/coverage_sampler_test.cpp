@@ -1,11 +1,11 @@
-#include "coverage_sampler.h"
+#include "velmora/core/coverage_sampler.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace velmora::backends::terminal {
+namespace velmora::core {
 namespace {
 
 // Pictures as rows of hex digits, one colour a character.
@@ -49,4 +49,4 @@ TEST(CoverageSampler, ShrinksWithoutLosingThinLinesAndGrowsByRepeating) {
 }
 
 }  // namespace
-}  // namespace velmora::backends::terminal
+}  // namespace velmora::core
