@@ -1,8 +1,8 @@
 // Scales an indexed page to another size (a terminal's cells, a small
-// window). Shrinking, each output pixel takes
-// the most common colour other than 0 among the page pixels under it, so a
-// line one pixel wide or a lone dot stays visible; colour 0 is the
-// background every program erases with. Growing, it is nearest-neighbour.
+// window). Shrinking, each output pixel takes the most common colour other
+// than 0 among the page pixels under it, so a line one pixel wide or a lone
+// dot stays visible; colour 0 is the background every program erases with.
+// Growing, it is nearest-neighbour.
 #pragma once
 
 #include <cstdint>
