@@ -26,6 +26,7 @@ const Target targets[] = {
     {"png_writer", check_png_writer},       {"gif_writer", check_gif_writer},
     {"key_buffer", check_key_buffer},       {"wrap_display", check_wrap_display},
     {"sprite_motion", check_sprite_motion}, {"solids", check_solids},
+    {"terminal_keys", check_terminal_keys}, {"terminal_replies", check_terminal_replies},
 };
 
 class Seeds : public ::testing::TestWithParam<Target> {};

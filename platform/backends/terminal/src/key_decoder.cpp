@@ -1,5 +1,6 @@
 #include "key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -119,37 +120,46 @@ bool is_final(std::uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 
 void KeyDecoder::feed(std::span<const std::uint8_t> bytes, std::vector<core::Key>& keys) {
   pending_.insert(pending_.end(), bytes.begin(), bytes.end());
-  std::size_t used = 0;
-  while (!pending_.empty()) {
-    used = decode_one(keys);
+  std::size_t start = 0;
+  while (start < pending_.size()) {
+    const std::size_t keys_before = keys.size();
+    const std::span<const std::uint8_t> rest{pending_.data() + start, pending_.size() - start};
+    if (skipping_) {
+      const std::size_t skipped = skip_long(rest);
+      tally_.dropped += skipped;
+      start += skipped;
+      continue;
+    }
+    const std::size_t used = decode_one(rest, keys);
     if (used == 0) break;
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(used));
+    (keys.size() > keys_before ? tally_.keyed : tally_.dropped) += used;
+    start += used;
   }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));
   // Nothing followed this ESC in the same read: the key itself.
   if (pending_.size() == 1 && pending_[0] == 0x1B) {
     keys.push_back(key(27));
+    ++tally_.keyed;
     pending_.clear();
   }
-  // A sequence that never ends is not kept for ever.
-  if (pending_.size() > 64) pending_.clear();
 }
 
-std::size_t KeyDecoder::decode_one(std::vector<core::Key>& keys) {
-  const std::uint8_t c = pending_[0];
+std::size_t KeyDecoder::decode_one(std::span<const std::uint8_t> rest, std::vector<core::Key>& keys) {
+  const std::uint8_t c = rest[0];
   if (c >= 0x80) {
     // A character of more than one byte: skip its continuation bytes.
     std::size_t n = 1;
-    while (n < pending_.size() && (pending_[n] & 0xC0) == 0x80) ++n;
+    while (n < rest.size() && (rest[n] & 0xC0) == 0x80) ++n;
     return n;
   }
   if (c != 0x1B) {
     plain_byte(c, keys);
     return 1;
   }
-  if (pending_.size() < 2) return 0;
-  const std::uint8_t next = pending_[1];
-  if (next == '[') return decode_csi(keys);
-  if (next == 'O') return decode_ss3(keys);
+  if (rest.size() < 2) return 0;
+  const std::uint8_t next = rest[1];
+  if (next == '[') return decode_csi(rest, keys);
+  if (next == 'O') return decode_ss3(rest, keys);
   if (next == 0x1B) {
     keys.push_back(key(27));
     return 1;
@@ -169,23 +179,24 @@ std::size_t KeyDecoder::decode_one(std::vector<core::Key>& keys) {
   return 2;
 }
 
-std::size_t KeyDecoder::decode_csi(std::vector<core::Key>& keys) {
+std::size_t KeyDecoder::decode_csi(std::span<const std::uint8_t> rest, std::vector<core::Key>& keys) {
   // ESC [ [ A .. E: F1 to F5 on the Linux console.
-  if (pending_.size() >= 3 && pending_[2] == '[') {
-    if (pending_.size() < 4) return 0;
-    const std::uint8_t f = pending_[3];
+  if (rest.size() >= 3 && rest[2] == '[') {
+    if (rest.size() < 4) return 0;
+    const std::uint8_t f = rest[3];
     if (f >= 'A' && f <= 'E') add_extended(keys, function_keys[f - 'A'].plain);
     return 4;
   }
+  const std::size_t end = std::min(rest.size(), longest_sequence);
   std::size_t i = 2;
-  const bool answer = i < pending_.size() && pending_[i] == '?';
+  // A private marker (?, <, =, >) starts no key: answers and reports.
+  const bool private_marker = i < end && rest[i] >= 0x3C && rest[i] <= 0x3F;
   int numbers[2] = {0, 1};
   int count = 0;
-  std::string parameters;
-  for (; i < pending_.size(); ++i) {
-    const std::uint8_t c = pending_[i];
-    if (is_final(c)) break;
-    parameters += static_cast<char>(c);
+  for (; i < end && !is_final(rest[i]); ++i) {
+    const std::uint8_t c = rest[i];
+    // A byte no sequence holds breaks this one off; it is read afresh.
+    if (c < 0x20 || c > 0x7E) return i;
     if (c >= '0' && c <= '9') {
       int& n = numbers[count < 2 ? count : 1];
       if (n < 1000) n = n * 10 + (c - '0');
@@ -193,16 +204,14 @@ std::size_t KeyDecoder::decode_csi(std::vector<core::Key>& keys) {
       if (++count == 1) numbers[1] = 0;
     }
   }
-  if (i == pending_.size()) return 0;
-  const std::uint8_t final = pending_[i];
-  const std::size_t used = i + 1;
-  if (answer) {
-    if (final == 'c') {
-      device_attributes_ = parameters;
-      answered_ = true;
-    }
-    return used;
+  if (i == end) {
+    if (end < longest_sequence) return 0;
+    skipping_ = true;
+    return end;
   }
+  const std::uint8_t final = rest[i];
+  const std::size_t used = i + 1;
+  if (private_marker) return used;
   const Held how = held(count >= 1 ? numbers[1] : 1);
   if (final == '~') {
     if (const Codes* codes = tilde_key(numbers[0])) add_extended(keys, codes->pick(how));
@@ -214,9 +223,18 @@ std::size_t KeyDecoder::decode_csi(std::vector<core::Key>& keys) {
   return used;
 }
 
-std::size_t KeyDecoder::decode_ss3(std::vector<core::Key>& keys) {
-  if (pending_.size() < 3) return 0;
-  const std::uint8_t final = pending_[2];
+std::size_t KeyDecoder::skip_long(std::span<const std::uint8_t> rest) {
+  std::size_t n = 0;
+  while (n < rest.size() && rest[n] >= 0x20 && rest[n] <= 0x3F) ++n;
+  if (n == rest.size()) return n;
+  // The final byte ends the sequence; any other ends it before itself.
+  skipping_ = false;
+  return is_final(rest[n]) ? n + 1 : n;
+}
+
+std::size_t KeyDecoder::decode_ss3(std::span<const std::uint8_t> rest, std::vector<core::Key>& keys) {
+  if (rest.size() < 3) return 0;
+  const std::uint8_t final = rest[2];
   if (final == 'M') keys.push_back(key(13));  // keypad Enter
   else if (const Codes* codes = letter_key(final)) add_extended(keys, codes->plain);
   return 3;

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "velmora/core/key_buffer.h"
@@ -15,24 +14,35 @@ namespace velmora::backends::terminal {
 
 class KeyDecoder {
  public:
+  // A control sequence longer than this is no key: it is dropped to its
+  // final byte without being kept.
+  static constexpr std::size_t longest_sequence = 32;
+
+  // What became of the bytes fed so far; every byte is in one of them.
+  struct Tally {
+    std::size_t keyed = 0;    // in sequences that gave keys
+    std::size_t dropped = 0;  // in sequences that gave none
+  };
+
   // Decodes what was read; a sequence cut short at the end waits for the next
   // bytes, except a lone ESC, which is the Esc key.
   void feed(std::span<const std::uint8_t> bytes, std::vector<core::Key>& keys);
 
-  // The terminal's answer to a device attributes query ("?62;4;6"), once seen.
-  const std::string& device_attributes() const { return device_attributes_; }
-  bool answered() const { return answered_; }
+  const Tally& tally() const { return tally_; }
+  std::size_t pending() const { return pending_.size(); }
 
  private:
-  // Decodes one key or sequence at the start of pending_; returns the bytes
+  // Decodes one key or sequence at the start of rest; returns the bytes
   // used, or 0 when the sequence is not complete yet.
-  std::size_t decode_one(std::vector<core::Key>& keys);
-  std::size_t decode_csi(std::vector<core::Key>& keys);
-  std::size_t decode_ss3(std::vector<core::Key>& keys);
+  std::size_t decode_one(std::span<const std::uint8_t> rest, std::vector<core::Key>& keys);
+  std::size_t decode_csi(std::span<const std::uint8_t> rest, std::vector<core::Key>& keys);
+  std::size_t decode_ss3(std::span<const std::uint8_t> rest, std::vector<core::Key>& keys);
+  // Inside a sequence too long to keep: its bytes up to the final one.
+  std::size_t skip_long(std::span<const std::uint8_t> rest);
 
   std::vector<std::uint8_t> pending_;
-  std::string device_attributes_;
-  bool answered_ = false;
+  bool skipping_ = false;
+  Tally tally_;
 };
 
 }  // namespace velmora::backends::terminal

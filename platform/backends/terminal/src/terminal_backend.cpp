@@ -59,18 +59,6 @@ bool inside_multiplexer() {
   return term.starts_with("screen") || term.starts_with("tmux");
 }
 
-// "?62;4;6": the attributes list 4 when the terminal draws sixel.
-bool lists_sixel(const std::string& attributes) {
-  std::string_view rest(attributes);
-  if (rest.starts_with('?')) rest.remove_prefix(1);
-  while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find(';'), rest.size());
-    if (rest.substr(0, end) == "4") return true;
-    rest.remove_prefix(std::min(end + 1, rest.size()));
-  }
-  return false;
-}
-
 struct TerminalSize {
   int columns = 80, rows = 24;
   int pixel_width = 0, pixel_height = 0;  // 0: not known
@@ -140,16 +128,16 @@ void TerminalBackend::take_terminal() {
   }
 }
 
-// Sixel only where the terminal itself says it draws it.
+// Pictures of the terminal's own only where it says it draws them.
 Drawing TerminalBackend::choose_drawing() {
   if (inside_multiplexer()) return Drawing::cells;
   const TerminalSize size = terminal_size();
   if (size.pixel_width <= 0 || size.pixel_height <= 0) return Drawing::cells;
-  static constexpr char ask_attributes[] = "\x1b[c";
-  if (!write_out(ask_attributes, sizeof ask_attributes - 1)) return Drawing::cells;
+  if (!write_out(drawing_question.data(), drawing_question.size())) return Drawing::cells;
+  replies_.expect_answers();
   const double give_up = now() + answer_wait;
   std::uint8_t buffer[256];
-  while (!decoder_.answered()) {
+  while (replies_.expecting()) {
     const double left = give_up - now();
     if (left <= 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -158,9 +146,18 @@ Drawing TerminalBackend::choose_drawing() {
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n <= 0) break;
     // Keys typed meanwhile are kept for the first poll.
-    decoder_.feed({buffer, static_cast<std::size_t>(n)}, decoded_);
+    take_bytes({buffer, static_cast<std::size_t>(n)});
   }
-  return lists_sixel(decoder_.device_attributes()) ? Drawing::sixel : Drawing::cells;
+  std::string passed;
+  replies_.give_up(passed);
+  decoder_.feed({reinterpret_cast<const std::uint8_t*>(passed.data()), passed.size()}, decoded_);
+  return drawing_from_answers(replies_);
+}
+
+void TerminalBackend::take_bytes(std::span<const std::uint8_t> bytes) {
+  std::string passed;
+  replies_.feed(bytes, passed);
+  decoder_.feed({reinterpret_cast<const std::uint8_t*>(passed.data()), passed.size()}, decoded_);
 }
 
 void TerminalBackend::lay_out(const Frame& frame) {
@@ -253,7 +250,7 @@ bool TerminalBackend::read_keys(KeySink& keys) {
       gone_ = true;
       break;
     }
-    decoder_.feed({buffer, static_cast<std::size_t>(n)}, decoded_);
+    take_bytes({buffer, static_cast<std::size_t>(n)});
   }
   for (const core::Key key : decoded_) keys.key(key);
   decoded_.clear();

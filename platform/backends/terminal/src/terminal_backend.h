@@ -10,14 +10,14 @@
 #include "cell_fit.h"
 #include "cell_writer.h"
 #include "colour_codes.h"
+#include "drawing_choice.h"
 #include "velmora/core/coverage_sampler.h"
 #include "key_decoder.h"
+#include "reply_reader.h"
 #include "sixel_writer.h"
 #include "velmora/backends/backend.h"
 
 namespace velmora::backends::terminal {
-
-enum class Drawing { cells, sixel };
 
 class TerminalBackend final : public Backend {
  public:
@@ -43,6 +43,8 @@ class TerminalBackend final : public Backend {
   void draw_sixel(const Frame& frame);
   // Bytes waiting on standard input, as keys; false when the terminal is gone.
   bool read_keys(KeySink& keys);
+  // Bytes from standard input: answers are taken out, keys decoded.
+  void take_bytes(std::span<const std::uint8_t> bytes);
   void send();
 
   State state_ = State::none;
@@ -67,6 +69,7 @@ class TerminalBackend final : public Backend {
   SixelWriter sixel_;
   std::vector<std::uint8_t> sixel_shown_;  // the page as last sent in sixel
   std::string out_;
+  ReplyReader replies_;
   KeyDecoder decoder_;
   std::vector<core::Key> decoded_;
 

@@ -61,6 +61,9 @@ const KeyCase key_cases[] = {
     {"a character the keyboard never had", "\xC3\xA9", {}},
     {"a paste bracket", "\x1b[200~", {}},
     {"the terminal's answer is no key", "\x1b[?62;4c", {}},
+    {"a sequence too long to keep, then a key", "\x1b[" + std::string(40, '1') + "qa", {{'a', 0}}},
+    {"a sequence too long to keep broken off by a key", "\x1b[" + std::string(40, '1') + "\r", {{13, 0}}},
+    {"a sequence broken off by an arrow", "\x1b[1;\x1b[A", {{0, 72}}},
 };
 
 std::vector<std::pair<int, int>> decode(KeyDecoder& decoder, const std::string& bytes) {
@@ -84,12 +87,12 @@ TEST(KeyDecoder, ASequenceSplitOverTwoReadsIsOneKey) {
   EXPECT_EQ(decode(decoder, "5A"), (std::vector<std::pair<int, int>>{{0, 141}}));
 }
 
-TEST(KeyDecoder, KeepsTheTerminalsAnswer) {
+TEST(KeyDecoder, EveryByteIsAKeysOrDroppedOrWaiting) {
   KeyDecoder decoder;
-  EXPECT_FALSE(decoder.answered());
-  EXPECT_EQ(decode(decoder, "q\x1b[?62;4;6cw"), (std::vector<std::pair<int, int>>{{'q', 0}, {'w', 0}}));
-  EXPECT_TRUE(decoder.answered());
-  EXPECT_EQ(decoder.device_attributes(), "?62;4;6");
+  decode(decoder, "a\xC3\xA9\x1b[200~\x1b[1;");
+  EXPECT_EQ(decoder.tally().keyed, 1u);
+  EXPECT_EQ(decoder.tally().dropped, 8u);
+  EXPECT_EQ(decoder.pending(), 4u);
 }
 
 }  // namespace

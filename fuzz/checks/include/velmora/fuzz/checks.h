@@ -44,6 +44,16 @@ Finding check_gif_writer(std::span<const std::uint8_t> data);
 // Pushes, reads and clears of the keyboard buffer against a plain queue.
 Finding check_key_buffer(std::span<const std::uint8_t> data);
 
+// The terminal's key decoder: every byte a key, dropped or waiting, the
+// keys the same however the bytes are split into reads, and the keys of
+// the sequences terminals send exactly.
+Finding check_terminal_keys(std::span<const std::uint8_t> data);
+
+// The terminal's answers taken out of its input: every byte accounted for,
+// no answer's byte passed on as a key's, a broken answer dropped and what
+// follows it passed on.
+Finding check_terminal_replies(std::span<const std::uint8_t> data);
+
 // Lines on a wrap-around display of any size: every pixel on the display,
 // exactly the folded pixels of the unbounded line.
 Finding check_wrap_display(std::span<const std::uint8_t> data);
