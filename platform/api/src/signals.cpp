@@ -20,6 +20,9 @@ record::Recorder* volatile recorder_to_abandon = nullptr;
 // Only sets the flag, except for the second signal, which must end at once.
 extern "C" void on_signal(int number) {
   signals_received = signals_received + 1;  // all of them are blocked in here
+#ifdef VELMORA_HAVE_TERMINAL
+  backends::bound_terminal_writes();
+#endif
   if (signals_received < 2) return;
   if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
 #ifdef VELMORA_HAVE_TERMINAL

@@ -2,9 +2,11 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -33,13 +35,53 @@ constexpr char leave_screen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous_actions[sizeof crash_signals / sizeof crash_signals[0]];
 
-bool write_all(int fd, const char* bytes, std::size_t size) {
+// Once the run is ending, a terminal that takes nothing for this long (a
+// stalled connection) is given up on, so that a signal always ends the run.
+constexpr int stall_limit_ms = 1000;
+volatile std::sig_atomic_t writes_bounded = 0;
+// A write gave up: what the terminal shows is no longer known.
+volatile std::sig_atomic_t screen_lost = 0;
+
+long long milliseconds_now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+enum class Bound { when_ending, always };
+
+// Waits for the terminal to take bytes, then writes without blocking, so a
+// signal is noticed while waiting (poll is never restarted after one) and no
+// write can hang once the bound applies. The descriptor is non-blocking only
+// for the write itself: it is shared with the shell.
+bool write_all(int fd, const char* bytes, std::size_t size, Bound bound = Bound::when_ending) {
+  long long give_up = -1;
   while (size > 0) {
+    int timeout = -1;
+    if (bound == Bound::always || writes_bounded) {
+      const long long now = milliseconds_now();
+      if (give_up < 0) give_up = now + stall_limit_ms;
+      if (now >= give_up) {
+        screen_lost = 1;
+        return false;
+      }
+      timeout = static_cast<int>(give_up - now);
+    }
+    pollfd out{fd, POLLOUT, 0};
+    const int ready = poll(&out, 1, timeout);
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready <= 0) continue;
+    if ((out.revents & POLLOUT) == 0) return false;  // hung up or closed
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
     const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
+    const int error = errno;
+    if (flags >= 0 && (flags & O_NONBLOCK) == 0) fcntl(fd, F_SETFL, flags);
+    if (n < 0 && (error == EINTR || error == EAGAIN)) continue;
     if (n <= 0) return false;
     bytes += n;
     size -= static_cast<std::size_t>(n);
+    give_up = -1;  // it moves: a slow terminal is not a stalled one
   }
   return true;
 }
@@ -47,6 +89,7 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
 // Restores, then hands the signal to whoever had it before (the default
 // action, or a sanitizer's report).
 extern "C" void on_crash(int number) {
+  writes_bounded = 1;
   give_back_terminal_now();
   for (std::size_t i = 0; i < sizeof crash_signals / sizeof crash_signals[0]; ++i) {
     if (crash_signals[i] == number) sigaction(number, &previous_actions[i], nullptr);
@@ -130,7 +173,11 @@ void hold_error_output() {
 void give_back_screen() {
   if (!screen_taken) return;
   screen_taken = 0;
-  write_all(output_fd, leave_screen, sizeof leave_screen - 1);
+  if (!screen_lost && write_all(output_fd, leave_screen, sizeof leave_screen - 1, Bound::always)) return;
+  // The terminal holds a frame it may never take: dropped, so that the end
+  // sequence fits and is shown when it reads again.
+  tcflush(output_fd, TCOFLUSH);
+  write_all(output_fd, leave_screen, sizeof leave_screen - 1, Bound::always);
 }
 
 void give_back_error_output() {
@@ -146,7 +193,7 @@ void give_back_error_output() {
   for (;;) {
     const ssize_t n = read(hold, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || !write_all(error_fd, buffer, static_cast<std::size_t>(n))) break;
+    if (n <= 0 || !write_all(error_fd, buffer, static_cast<std::size_t>(n), Bound::always)) break;
   }
   close(hold);
 }
@@ -158,12 +205,15 @@ void give_back_input() {
 }
 
 bool write_out(const char* bytes, unsigned long size) {
+  if (screen_lost) return false;
   return write_all(output_fd, bytes, static_cast<std::size_t>(size));
 }
 
 }  // namespace velmora::backends::terminal
 
 namespace velmora::backends {
+
+void bound_terminal_writes() { terminal::writes_bounded = 1; }
 
 void give_back_terminal_now() {
   const int saved_errno = errno;

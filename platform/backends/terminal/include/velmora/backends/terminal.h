@@ -15,9 +15,16 @@ std::unique_ptr<Backend> create_terminal_backend();
 // and keys read there.
 bool terminal_at_hand();
 
+// The run is ending: from now on a write to the terminal that it takes
+// nothing of for a second gives up, so that a stalled terminal cannot keep
+// the program from ending. Safe inside a signal handler.
+void bound_terminal_writes();
+
 // Puts the terminal back (mode, screen, cursor, colours, held error output)
 // when the process is about to end without its end sequence. Safe inside a
-// signal handler; does nothing when the terminal was not taken.
+// signal handler; does nothing when the terminal was not taken. Its writes
+// give up on a terminal that takes nothing for a second; the mode is put
+// back all the same.
 void give_back_terminal_now();
 
 }  // namespace velmora::backends
