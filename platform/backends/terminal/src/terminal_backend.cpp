@@ -258,7 +258,12 @@ bool TerminalBackend::read_keys(KeySink& keys) {
 }
 
 PollStatus TerminalBackend::poll(KeySink& keys) {
-  if (take_resize() && state_ == State::shown && have_latest_) {
+  bool redraw = take_resize();
+  if (take_continued() && state_ != State::none) {
+    take_again(state_ == State::shown);
+    redraw = true;
+  }
+  if (redraw && state_ == State::shown && have_latest_) {
     laid_out_ = false;
     draw(latest_);
   }

@@ -24,6 +24,7 @@ constexpr int error_fd = STDERR_FILENO;
 
 // Written in signal handlers too: plain flags and descriptors only.
 termios saved_mode{};
+termios raw_mode{};
 volatile std::sig_atomic_t input_taken = 0;
 volatile std::sig_atomic_t screen_taken = 0;
 volatile int error_copy = -1;  // the real error output while it is held
@@ -33,6 +34,11 @@ constexpr char enter_screen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 constexpr char leave_screen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Asked to stop (kill -TSTP, or a read or write from the background).
+constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// Continued since the terminal was last taken again.
+volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t stops = 0;
 struct sigaction previous_actions[sizeof crash_signals / sizeof crash_signals[0]];
 
 // Once the run is ending, a terminal that takes nothing for this long (a
@@ -56,7 +62,10 @@ enum class Bound { when_ending, always };
 // for the write itself: it is shared with the shell.
 bool write_all(int fd, const char* bytes, std::size_t size, Bound bound = Bound::when_ending) {
   long long give_up = -1;
+  const std::sig_atomic_t stops_before = stops;
   while (size > 0) {
+    // Stopped meanwhile: the rest would land on the screen given back.
+    if (bound == Bound::when_ending && stops != stops_before) return true;
     int timeout = -1;
     if (bound == Bound::always || writes_bounded) {
       const long long now = milliseconds_now();
@@ -98,6 +107,21 @@ extern "C" void on_crash(int number) {
   raise(number);
 }
 
+// Gives the terminal back as on exit, stops, and takes note when continued,
+// for the backend to take the terminal again and redraw everything.
+extern "C" void on_stop(int) {
+  const int saved_errno = errno;
+  stops = stops + 1;
+  give_back_terminal_now();
+  // SIGSTOP, not the signal itself: that one would be ignored by a process
+  // whose group has no shell to continue it.
+  raise(SIGSTOP);
+  continued = 1;
+  errno = saved_errno;
+}
+
+extern "C" void on_continue(int) { continued = 1; }
+
 void give_back_at_exit() { give_back_terminal_now(); }
 
 // Once for the process: exit() from anywhere and every crash restore too.
@@ -122,6 +146,23 @@ void install_last_resorts() {
   action.sa_flags = SA_ONSTACK;
   for (std::size_t i = 0; i < sizeof crash_signals / sizeof crash_signals[0]; ++i)
     sigaction(crash_signals[i], &action, &previous_actions[i]);
+
+  struct sigaction stop {};
+  stop.sa_handler = on_stop;
+  sigemptyset(&stop.sa_mask);
+  for (const int number : stop_signals) sigaddset(&stop.sa_mask, number);
+  stop.sa_flags = SA_RESTART;
+  for (const int number : stop_signals) {
+    // A stop signal the caller chose to ignore stays ignored.
+    struct sigaction previous {};
+    sigaction(number, nullptr, &previous);
+    if (previous.sa_handler != SIG_IGN) sigaction(number, &stop, nullptr);
+  }
+  struct sigaction resume {};
+  resume.sa_handler = on_continue;
+  sigemptyset(&resume.sa_mask);
+  resume.sa_flags = SA_RESTART;
+  sigaction(SIGCONT, &resume, nullptr);
 }
 
 bool same_terminal(int a, int b) {
@@ -144,9 +185,34 @@ bool take_input() {
   mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
   mode.c_cc[VMIN] = 0;
   mode.c_cc[VTIME] = 0;
-  if (tcsetattr(input_fd, TCSANOW, &mode) != 0) return false;
+  raw_mode = mode;
+  // Taken before it is set: a stop signal meanwhile puts back the saved mode,
+  // which is harmless if it was never changed.
+  input_taken = 1;
+  if (tcsetattr(input_fd, TCSANOW, &raw_mode) != 0) {
+    input_taken = 0;
+    return false;
+  }
+  // Stopped during the call (from the background): given back, taken again.
   input_taken = 1;
   return true;
+}
+
+bool take_continued() {
+  if (!continued) return false;
+  continued = 0;
+  return true;
+}
+
+void take_again(bool screen) {
+  // Whoever continued the program may have set the mode and drawn over the
+  // screen (after a stop not of ours, nothing was given back).
+  if (input_taken) tcsetattr(input_fd, TCSANOW, &raw_mode);
+  else take_input();
+  if (!screen) return;
+  screen_taken = 0;
+  take_screen();
+  hold_error_output();
 }
 
 void take_screen() {

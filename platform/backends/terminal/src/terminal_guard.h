@@ -2,7 +2,8 @@
 // the input mode (raw, no echo, Ctrl+C a key), the screen (alternate screen,
 // cursor hidden, colours and line wrap set), and error output, which is held
 // while the picture is up and shown after it. The giving back is safe inside
-// a signal handler, so a crash and a second signal leave the terminal usable.
+// a signal handler, so a crash and a second signal leave the terminal usable,
+// and a stop signal gives it back until the program is continued.
 #pragma once
 
 namespace velmora::backends::terminal {
@@ -14,6 +15,12 @@ void take_screen();
 // Error output goes to a hidden buffer while the picture is up, when it
 // would otherwise land on the picture.
 void hold_error_output();
+
+// A stop signal gives everything back before the process stops. Once it
+// was continued this is true (once): the caller takes the terminal again,
+// with the screen when the picture is up, and redraws all of it.
+bool take_continued();
+void take_again(bool screen);
 
 // Each of these does nothing when its part was not taken.
 void give_back_screen();       // the normal screen, cursor and colours
