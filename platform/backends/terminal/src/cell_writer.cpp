@@ -6,7 +6,6 @@ namespace {
 constexpr std::uint32_t unknown = 0xFFFFFFFFu;
 constexpr const char upper_half[] = "\xE2\x96\x80";
 constexpr const char lower_half[] = "\xE2\x96\x84";
-constexpr const char full_block[] = "\xE2\x96\x88";
 
 }  // namespace
 
@@ -38,12 +37,24 @@ void CellWriter::write(const std::uint8_t* picture, std::string& out) {
     const std::uint8_t* upper = picture + 2 * static_cast<std::size_t>(row) * width;
     const std::uint8_t* lower = upper + width;
     std::uint32_t* shown = shown_.data() + static_cast<std::size_t>(row) * width;
+    bool after_change = false;
     for (std::size_t column = 0; column < width; ++column) {
       const std::uint32_t cell = std::uint32_t{upper[column]} << 8 | lower[column];
-      if (shown[column] == cell) continue;
-      shown[column] = cell;
-      move_to(area_.column + static_cast<int>(column), area_.row + row, out);
-      put_cell(upper[column], lower[column], out);
+      const bool changed = shown[column] != cell;
+      // A font's block may reach a pixel into the next cell, where it would
+      // stay when only its own cell is redrawn: the cell after a change is
+      // sent again too, which clears it.
+      if (changed || after_change) {
+        shown[column] = cell;
+        move_to(area_.column + static_cast<int>(column), area_.row + row, out);
+        put_cell(upper[column], lower[column], out);
+      }
+      after_change = changed;
+    }
+    const int beyond = area_.column + area_.columns;
+    if (after_change && beyond < columns_) {
+      move_to(beyond, area_.row + row, out);
+      put_cell(0, 0, out);
     }
   }
 }
@@ -79,20 +90,18 @@ int CellWriter::changes(int foreground, int background) const {
   return (foreground != foreground_now_) + (background != background_now_);
 }
 
-// Picks the glyph that needs the fewest colour changes: an upper half block
-// in top over bottom, a lower half block the other way round, and for a cell
-// of one colour a blank or a full block.
+// An anti-aliased font's blocks do not cover their part of the cell exactly:
+// the background shows at their edges. So a cell of one colour is a blank on
+// that background, and in a cell of two the background is colour 0 (what
+// every program erases with) where it is one of them, so that what shows at
+// the edges is black. Otherwise the half block is the one that needs the
+// fewest colour changes: an upper half in top over bottom, or a lower half
+// the other way round.
 void CellWriter::put_cell(int top, int bottom, std::string& out) {
   if (top == bottom) {
-    if (background_now_ == top) {
-      out += ' ';
-    } else if (foreground_now_ == top) {
-      out += full_block;
-    } else {
-      set_colours(-1, top, out);
-      out += ' ';
-    }
-  } else if (changes(top, bottom) <= changes(bottom, top)) {
+    set_colours(-1, top, out);
+    out += ' ';
+  } else if (bottom == 0 || (top != 0 && changes(top, bottom) <= changes(bottom, top))) {
     set_colours(top, bottom, out);
     out += upper_half;
   } else {

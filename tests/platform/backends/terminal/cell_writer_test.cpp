@@ -81,9 +81,36 @@ TEST(CellWriter, OnlyChangedCellsAreSentAgain) {
   out.clear();
   writer.write(pixels.data(), out);
   EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
-  EXPECT_LE(out.size(), 20u) << "one cell: a move, a colour and a glyph";
+  EXPECT_LE(out.size(), 30u) << "one cell and the one after it: a move, colours and two glyphs";
   screen.feed(out);
   expect_screen_shows(screen, area, pixels);
+}
+
+// A font's block may reach into the next cell: after a run of changed cells
+// the next is sent again, even beyond the picture, where it is black.
+TEST(CellWriter, TheCellAfterAChangeIsSentAgain) {
+  const Area area{1, 0, 3, 1};
+  CellWriter writer;
+  writer.reset(5, area, core::default_palette(16), ColourDepth::indexed);
+  auto pixels = picture({"000", "000"});
+  std::string out;
+  writer.write(pixels.data(), out);
+  struct Case {
+    std::size_t pixel;
+    std::uint8_t colour;
+    std::string sent;  // what the write sends
+  };
+  const Case cases[] = {
+      {0, 9, "\x1b[1;2H\x1b[94m\xE2\x96\x80 "},   // the first cell, then the second again
+      {2, 9, "\xE2\x96\x80 "},  // the last cell (the cursor is there), then the black beyond
+      {0, 0, "\x1b[1;2H  "},
+  };
+  for (const Case& c : cases) {
+    pixels[c.pixel] = c.colour;
+    out.clear();
+    writer.write(pixels.data(), out);
+    EXPECT_EQ(out, c.sent) << "pixel " << c.pixel;
+  }
 }
 
 // Many frames of small random changes, the last column included, where the
@@ -102,6 +129,42 @@ TEST(CellWriter, TheScreenFollowsEveryFrame) {
     screen.feed(out);
   }
   expect_screen_shows(screen, area, pixels);
+}
+
+// A font's blocks may not cover their part of the cell: a cell of one colour
+// is a blank on that background, never a block over an older background,
+// and a cell of black and a colour has black as its background. Many frames
+// of changes, so that every order of colours in use comes up.
+TEST(CellWriter, ACellOfOneColourIsABlankOnThatBackground) {
+  const Area area{0, 0, 6, 3};
+  CellWriter writer;
+  writer.reset(6, area, core::default_palette(16), ColourDepth::indexed);
+  std::vector<std::uint8_t> pixels(6 * 6, 0);
+  std::mt19937 random(11);
+  Screen screen(6, 3);
+  for (int frame = 0; frame < 300; ++frame) {
+    // Few colours, so that cells of one colour come often.
+    for (int change = 0; change < 4; ++change) pixels[random() % pixels.size()] = static_cast<std::uint8_t>(random() % 3);
+    std::string out;
+    writer.write(pixels.data(), out);
+    screen.feed(out);
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 6; ++column) {
+        const std::uint8_t top = pixels[static_cast<std::size_t>(2 * row * 6 + column)];
+        const std::uint8_t bottom = pixels[static_cast<std::size_t>((2 * row + 1) * 6 + column)];
+        const auto& cell = screen.at(column, row);
+        if (top != bottom) {
+          EXPECT_NE(cell.glyph, " ") << "frame " << frame << " at " << column << "," << row;
+          // What shows at the block's edges is black.
+          if (top == 0 || bottom == 0)
+            ASSERT_EQ(cell.background, terminal_colour(0)) << "frame " << frame << " at " << column << "," << row;
+          continue;
+        }
+        ASSERT_EQ(cell.glyph, " ") << "frame " << frame << " at " << column << "," << row;
+        ASSERT_EQ(cell.background, terminal_colour(top)) << "frame " << frame << " at " << column << "," << row;
+      }
+    }
+  }
 }
 
 TEST(CellWriter, TruecolorSendsThePaletteColours) {

@@ -2,10 +2,6 @@
 // The screenshot must show rockfield's rocks in their colours as real pixels
 // (outlines one or two pixels wide, not cells), and a key must end the run
 // with the terminal's settings as before.
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,8 +15,7 @@
 #include "velmora/test_support/temp_dir.h"
 #include "velmora/test_support/wait.h"
 #include "x_display.h"
-
-extern char** environ;
+#include "xterm_session.h"
 
 namespace velmora::terminal_test {
 namespace {
@@ -53,40 +48,6 @@ bool shows_rocks(const test_support::RgbImage& image) {
   return thin_in(image, 0x55, 0x55, 0xFF) && thin_in(image, 0x55, 0xFF, 0x55) && thin_in(image, 0xFF, 0x55, 0x55);
 }
 
-class Xterm {
- public:
-  Xterm(const std::string& display, const std::string& title, const std::string& script) {
-    std::vector<std::string> args{window_test::find_tool("xterm"), "-ti", "vt340", "-geometry", "120x40",
-                                  "-fa", "Monospace", "-fs", "8", "-T", title,
-                                  "-xrm", "XTerm*allowSendEvents: true", "-e", "sh", script};
-    std::vector<std::string> env_strings{"DISPLAY=" + display};
-    for (char** e = environ; *e; ++e) {
-      const std::string entry(*e);
-      if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("TMUX", 0) == 0 || entry.rfind("VELMORA_", 0) == 0 ||
-          entry.rfind("COLORTERM=", 0) == 0)
-        continue;
-      env_strings.push_back(entry);
-    }
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env_strings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-  }
-  ~Xterm() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  Xterm(const Xterm&) = delete;
-  Xterm& operator=(const Xterm&) = delete;
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
-
 TEST(SixelInXterm, ShowsTheRocksInTheirColoursAsRealPixels) {
   if (window_test::find_tool("xterm").empty()) GTEST_SKIP() << "xterm is not installed";
   window_test::XServer server;
@@ -99,7 +60,8 @@ TEST(SixelInXterm, ShowsTheRocksInTheirColoursAsRealPixels) {
                         << "stty -g > '" << dir.file("after") << "'\n"
                         << "echo $status > '" << dir.file("status") << "'\n";
   const std::string title = "velmora sixel test";
-  Xterm xterm(server.display(), title, script);
+  Xterm xterm(server.display(), title, {"-ti", "vt340", "-geometry", "120x40", "-fa", "Monospace", "-fs", "8"},
+              script);
   ASSERT_TRUE(xterm.started());
   const auto window = window_test::find_window(server.display(), title, test_support::hang_guard);
   ASSERT_TRUE(window) << "xterm never showed its window";
