@@ -9,7 +9,7 @@
 
 #include "no_display.h"
 #include "state.h"
-#include "terminal_default.h"
+#include "stand_in.h"
 
 namespace velmora::platform {
 namespace {
@@ -68,7 +68,7 @@ backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
 bool open_mode(State& s, const core::Mode& mode) {
   const backends::SurfaceRequest request = surface_for(s, mode);
   if (s.backend->open(request) == backends::OpenStatus::no_display &&
-      !open_in_terminal_instead(s, request)) {
+      !open_stand_in_instead(s, request)) {
     s.display_failure = s.backend->open_failure();
     tell_no_display(s);
     return false;

@@ -8,7 +8,7 @@
 
 #include "frames.h"
 #include "signals.h"
-#include "terminal_default.h"
+#include "stand_in.h"
 
 namespace velmora::platform {
 
@@ -90,7 +90,7 @@ void end_run(State& s) {
     if (!s.recorder->finish(error)) tell_recording_failure(s, error);
   }
   s.backend->close();
-  tell_shown_in_terminal(s);
+  tell_stood_in(s);
 }
 
 }  // namespace velmora::platform

@@ -40,7 +40,7 @@ struct State final : backends::KeySink {
   std::unique_ptr<record::Recorder> recorder;
   std::string recording_failure_told;  // the one failure reported so far
   bool ended = false;
-  bool shown_in_terminal = false;  // the terminal stood in for a missing display
+  const backends::Entry* stood_in = nullptr;  // showed where no display opened
 
   DriverFlags registered{};
   DriverFlags refused{};  // the next registration fails

@@ -25,6 +25,10 @@ std::unique_ptr<Backend> create_terminal_backend() {
 
 bool terminal_at_hand() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
+const char terminal_stand_in_note[] =
+    "velmora: shown in the terminal because no display could be opened "
+    "(VELMORA_VIDEO=terminal asks for it; a display gives a window)";
+
 }  // namespace velmora::backends
 
 namespace velmora::backends::terminal {
