@@ -10,15 +10,15 @@ bool open_stand_in_instead(State& s, const backends::SurfaceRequest& request) {
   if (entry == nullptr || s.settings.video == entry->name) return false;
   std::unique_ptr<backends::Backend> stand_in = entry->create();
   if (!stand_in || stand_in->open(request) != backends::OpenStatus::ok) return false;
-  s.backend = std::move(stand_in);
-  s.stood_in = entry;
+  s.surface.backend = std::move(stand_in);
+  s.surface.stood_in = entry;
   return true;
 }
 
 void tell_stood_in(State& s) {
-  const backends::Entry* entry = s.stood_in;
+  const backends::Entry* entry = s.surface.stood_in;
   if (entry == nullptr || s.run != Run::program) return;
-  s.stood_in = nullptr;
+  s.surface.stood_in = nullptr;
   if (entry->stand_in_note == nullptr) return;
   std::fprintf(stderr, "%s\n", entry->stand_in_note);
   std::fflush(stderr);

@@ -31,7 +31,7 @@ namespace {
 // that failed itself keeps its status.
 void end_at_exit(int status, void*) {
   end_run(*current);
-  if (status == 0 && !current->recording_failure_told.empty()) {
+  if (status == 0 && !current->recording.failure_told.empty()) {
     std::fflush(nullptr);
     std::_Exit(recording_failed_status);
   }
@@ -69,8 +69,8 @@ State::State(Settings settings_in, std::unique_ptr<backends::Backend> backend_in
     : settings(std::move(settings_in)),
       program(std::move(program_in)),
       run(run_in),
-      backend(std::move(backend_in)),
-      recorder(std::move(recorder_in)) {}
+      surface{std::move(backend_in)},
+      recording{std::move(recorder_in)} {}
 
 bool started() { return current != nullptr; }
 
@@ -85,11 +85,11 @@ void replace_state(std::unique_ptr<State> next) {
 void end_run(State& s) {
   if (s.ended) return;
   s.ended = true;
-  if (s.recorder) {
+  if (s.recording.recorder) {
     std::string error;
-    if (!s.recorder->finish(error)) tell_recording_failure(s, error);
+    if (!s.recording.recorder->finish(error)) tell_recording_failure(s, error);
   }
-  s.backend->close();
+  s.surface.backend->close();
   tell_stood_in(s);
 }
 
