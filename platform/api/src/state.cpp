@@ -68,9 +68,10 @@ State::State(Settings settings_in, std::unique_ptr<backends::Backend> backend_in
              std::unique_ptr<record::Recorder> recorder_in, std::string program_in, Run run_in)
     : settings(std::move(settings_in)),
       program(std::move(program_in)),
-      run(run_in),
-      surface{std::move(backend_in)},
-      recording{std::move(recorder_in)} {}
+      run(run_in) {
+  surface.backend = std::move(backend_in);
+  recording.recorder = std::move(recorder_in);
+}
 
 bool started() { return current != nullptr; }
 
