@@ -2,9 +2,7 @@
 
 #include <csignal>
 
-#ifdef VELMORA_HAVE_TERMINAL
-#include "velmora/backends/terminal.h"
-#endif
+#include "velmora/backends/backend.h"
 
 namespace velmora::platform {
 namespace {
@@ -20,14 +18,10 @@ record::Recorder* volatile recorder_to_abandon = nullptr;
 // Only sets the flag, except for the second signal, which must end at once.
 extern "C" void on_signal(int number) {
   signals_received = signals_received + 1;  // all of them are blocked in here
-#ifdef VELMORA_HAVE_TERMINAL
-  backends::bound_terminal_writes();
-#endif
+  backends::tell_all_ending();
   if (signals_received < 2) return;
   if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
-#ifdef VELMORA_HAVE_TERMINAL
-  backends::give_back_terminal_now();
-#endif
+  backends::give_back_all_now();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);

@@ -9,7 +9,7 @@
 
 #include "cell_fit.h"
 #include "cell_writer.h"
-#include "colour_codes.h"
+#include "color_codes.h"
 #include "drawing_choice.h"
 #include "velmora/core/coverage_sampler.h"
 #include "key_decoder.h"
@@ -50,7 +50,7 @@ class TerminalBackend final : public Backend {
   State state_ = State::none;
   SurfaceRequest request_{};
   std::string failure_;
-  ColourDepth depth_;
+  ColorDepth depth_;
   Drawing drawing_ = Drawing::cells;
   bool drawing_chosen_ = false;
   bool gone_ = false;

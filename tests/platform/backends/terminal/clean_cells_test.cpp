@@ -34,7 +34,7 @@ bool dark(RgbPixel p) { return p.r <= 24 && p.g <= 24 && p.b <= 24; }
 bool same(RgbPixel a, RgbPixel b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // A pixel inside a block of colour: its 3 x 3 neighbours are all its colour.
-std::vector<bool> solid_colour(const RgbImage& image) {
+std::vector<bool> solid_color(const RgbImage& image) {
   std::vector<bool> solid(image.pixels.size(), false);
   for (int y = 1; y + 1 < image.height; ++y) {
     for (int x = 1; x + 1 < image.width; ++x) {
@@ -56,7 +56,7 @@ struct Stray {
 
 // Coloured pixels further than two pixels from any block of colour: seams.
 Stray strays(const RgbImage& image) {
-  const std::vector<bool> solid = solid_colour(image);
+  const std::vector<bool> solid = solid_color(image);
   const auto near_solid = [&](int x, int y) {
     for (int dy = -2; dy <= 2; ++dy) {
       for (int dx = -2; dx <= 2; ++dx) {
@@ -80,8 +80,8 @@ Stray strays(const RgbImage& image) {
 
 // Light blue, light green and light red: the rocks of the three sizes.
 bool shows_rocks(const RgbImage& image) {
-  const RgbPixel colours[] = {{0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}};
-  for (const RgbPixel c : colours) {
+  const RgbPixel colors[] = {{0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0xFF, 0x55, 0x55}};
+  for (const RgbPixel c : colors) {
     bool seen = false;
     for (const RgbPixel p : image.pixels) seen = seen || same(p, c);
     if (!seen) return false;

@@ -48,7 +48,7 @@ bool shows_rocks(const test_support::RgbImage& image) {
   return thin_in(image, 0x55, 0x55, 0xFF) && thin_in(image, 0x55, 0xFF, 0x55) && thin_in(image, 0xFF, 0x55, 0x55);
 }
 
-TEST(SixelInXterm, ShowsTheRocksInTheirColoursAsRealPixels) {
+TEST(SixelInXterm, ShowsTheRocksInTheirColorsAsRealPixels) {
   if (window_test::find_tool("xterm").empty()) GTEST_SKIP() << "xterm is not installed";
   window_test::XServer server;
   if (!server.failure().empty()) GTEST_SKIP() << server.failure();

@@ -12,8 +12,10 @@ namespace velmora::backends {
 std::unique_ptr<Backend> create_terminal_backend();
 
 // Standard input and output are both a terminal, so the picture can be shown
-// and keys read there.
+// and keys read there: where no display opens, the terminal stands in.
 bool terminal_at_hand();
+// The line told on the restored terminal after a run it stood in for.
+extern const char terminal_stand_in_note[];
 
 // The run is ending: from now on a write to the terminal that it takes
 // nothing of for a second gives up, so that a stalled terminal cannot keep
