@@ -2,12 +2,19 @@
 // program does, and reading back what was drawn.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "velmora/graphics.h"
+
 namespace velmora::test_support {
+
+// Every built-in driver, in the order the programs register them.
+inline const std::array<const DriverImage*, 6> all_drivers{
+    &CGA_driver, &EGAVGA_driver, &IBM8514_driver, &Herc_driver, &ATT_driver, &PC3270_driver};
 
 // Registers the EGA/VGA driver and opens graphics by detection, as a
 // program does: on the default adapter, 640 by 480 in 16 colours.
