@@ -31,5 +31,7 @@ struct LitPixel {
 std::vector<LitPixel> lit_pixels(int page = 0);
 // Only where they are.
 std::set<std::pair<int, int>> lit_points(int page = 0);
+// How many there are.
+int lit_count(int page = 0);
 
 }  // namespace velmora::test_support
