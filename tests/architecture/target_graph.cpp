@@ -1,25 +1,46 @@
 #include "target_graph.h"
 
-#include <regex>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace velmora::architecture {
+
+namespace {
+
+// The quoted word at `at` ("node3"), and where the text after it starts.
+std::optional<std::pair<std::string, std::size_t>> quoted(const std::string& line, std::size_t at) {
+  if (at >= line.size() || line[at] != '"') return std::nullopt;
+  const std::size_t end = line.find('"', at + 1);
+  if (end == std::string::npos) return std::nullopt;
+  return std::make_pair(line.substr(at + 1, end - at - 1), end + 1);
+}
+
+bool continues_with(const std::string& line, std::size_t at, std::string_view text) {
+  return line.compare(at, text.size(), text) == 0;
+}
+
+}  // namespace
 
 // Nodes:  "node3" [ label = "velmora_platform\n(velmora::platform)", shape = octagon ];
 // Links:  "node3" -> "node7" [ style = dotted ] // velmora_platform -> velmora_core
 // A label is the target's name, then its alias on a line of its own.
 TargetGraph read_graphviz(const std::string& text) {
-  static const std::regex node(R"re(^\s*"(node\d+)" \[ label = "([^"\\]+)[^"]*", shape = \w+ \];)re");
-  static const std::regex link(R"re(^\s*"(node\d+)" -> "(node\d+)")re");
+  constexpr std::string_view label = " [ label = \"", arrow = " -> ";
   std::map<std::string, std::string> names;
   std::vector<std::pair<std::string, std::string>> links;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch found;
-    if (std::regex_search(line, found, node)) {
-      names[found[1]] = found[2];
-    } else if (std::regex_search(line, found, link)) {
-      links.emplace_back(found[1], found[2]);
+    const auto node = quoted(line, line.find_first_not_of(' '));
+    if (!node || node->first.rfind("node", 0) != 0) continue;
+    const std::size_t after = node->second;
+    if (continues_with(line, after, label)) {
+      const std::size_t start = after + label.size();
+      names[node->first] = line.substr(start, line.find_first_of("\\\"", start) - start);
+    } else if (continues_with(line, after, arrow)) {
+      if (const auto target = quoted(line, after + arrow.size())) links.emplace_back(node->first, target->first);
     }
   }
   TargetGraph graph;
