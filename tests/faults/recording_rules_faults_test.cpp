@@ -271,7 +271,7 @@ TEST(TwoRecorders, TheSecondIntoTheSameTargetIsRefusedAndTheFirstGoesOn) {
   const std::string record = dir.file("frames/%05d.png");
   RunningProgram first("lattice", {{"VELMORA_RECORD", record}});
   ASSERT_TRUE(first.started());
-  ASSERT_TRUE(lock_is_held(dir.path() / "frames/.%05d.png.lock"));
+  ASSERT_TRUE(lock_is_held(dir.path() / "frames/.%d.png.lock"));
   const auto second = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "5"}});
   EXPECT_EQ(second.exit_status, 2);
   EXPECT_EQ(second.err, "VELMORA_RECORD='" + record +
