@@ -141,6 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramInTerminal,
 struct SignalCase {
   const char* name;
   int signal;
+  bool ends_by_it = false;  // restores, then dies by the signal
 };
 
 class SignalInTerminal : public ::testing::TestWithParam<SignalCase> {};
@@ -152,14 +153,45 @@ TEST_P(SignalInTerminal, EndsTheRunThroughItsEndSequence) {
   const auto pid = session.pid();
   ASSERT_TRUE(pid);
   ASSERT_EQ(kill(*pid, GetParam().signal), 0);
+  if (GetParam().ends_by_it) {
+    const auto status = session.exit_status();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + GetParam().signal) << "ended by its signal";
+    expect_terminal_as_before(session, {}, Rest::any);
+    return;
+  }
   EXPECT_EQ(session.exit_status(), 0);
   expect_terminal_as_before(session);
 }
 
+// Every signal whose default ends the process: those a user or a system
+// sends to ask for an end end the run as SIGTERM does; those of a fault
+// restore the terminal and end by the signal.
 INSTANTIATE_TEST_SUITE_P(Signals, SignalInTerminal,
                          ::testing::Values(SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP}),
+                                           SignalCase{"SIGHUP", SIGHUP}, SignalCase{"SIGQUIT", SIGQUIT},
+                                           SignalCase{"SIGUSR1", SIGUSR1}, SignalCase{"SIGUSR2", SIGUSR2},
+                                           SignalCase{"SIGALRM", SIGALRM}, SignalCase{"SIGVTALRM", SIGVTALRM},
+                                           SignalCase{"SIGPROF", SIGPROF}, SignalCase{"SIGXCPU", SIGXCPU},
+                                           SignalCase{"SIGIO", SIGIO}, SignalCase{"SIGPWR", SIGPWR},
+                                           SignalCase{"SIGRTMIN", SIGRTMIN}, SignalCase{"SIGTRAP", SIGTRAP, true},
+                                           SignalCase{"SIGSYS", SIGSYS, true}),
                          [](const ::testing::TestParamInfo<SignalCase>& param) { return std::string(param.param.name); });
+
+// A file past its size limit and a pipe with no reader are failed writes:
+// their signals alone end nothing, and a key still ends the run.
+TEST(SignalInTerminal, OfAFailedWriteIsNoEnd) {
+  TmuxSession session(160, 50, command("globe")[0], {{"VELMORA_VIDEO", "terminal"}});
+  SKIP_WITHOUT_TMUX(session);
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); }));
+  const auto pid = session.pid();
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(kill(*pid, SIGXFSZ), 0);
+  ASSERT_EQ(kill(*pid, SIGPIPE), 0);
+  ASSERT_TRUE(session.send_keys({"a"}));
+  EXPECT_EQ(session.exit_status(), 0);
+  expect_terminal_as_before(session);
+}
 
 struct EndCase {
   const char* name;
