@@ -2,9 +2,11 @@
 // no DISPLAY. What they show is read back with capture-pane -e; the terminal's
 // settings (stty -g) and screen must be as before whatever way a run ends.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -191,6 +193,37 @@ TEST(SignalInTerminal, OfAFailedWriteIsNoEnd) {
   ASSERT_TRUE(session.send_keys({"a"}));
   EXPECT_EQ(session.exit_status(), 0);
   expect_terminal_as_before(session);
+}
+
+// A recording that outgrows the file size limit (ulimit -f) fails as a full
+// disk does: the run goes on, its key ends it with the recording's status,
+// the terminal as before and the failure told after the picture.
+TEST(FileSizeLimitInTerminal, EndsAsAFailedRecordingWithTheTerminalAsItWas) {
+  test_support::TempDir dir;
+  const std::string gif = dir.file("big.gif");
+  // Inherited by the tmux server this session starts, and so by the program
+  // (with SIGXFSZ as it is here: its default action).
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = 50 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  TmuxSession session(160, 50, command("globe")[0], {{"VELMORA_VIDEO", "terminal"}, {"VELMORA_RECORD", gif}});
+  setrlimit(RLIMIT_FSIZE, &before);
+  SKIP_WITHOUT_TMUX(session);
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); }));
+  // Frames are recorded as they are shown; the failure discards the temporary.
+  const bool failed = test_support::wait_for([&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path(), error))
+      if (entry.path().filename().string().starts_with(".big.gif.tmp-")) return false;
+    return true;
+  });
+  ASSERT_TRUE(failed) << "the animation never outgrew the limit";
+  ASSERT_TRUE(session.send_keys({"a"}));
+  EXPECT_EQ(session.exit_status(), 74);
+  expect_terminal_as_before(session, {"velmora: VELMORA_RECORD: cannot write '" + gif + "': File too large"});
+  EXPECT_FALSE(std::filesystem::exists(gif));
 }
 
 struct EndCase {
