@@ -33,7 +33,7 @@ volatile int error_hold = -1;  // where it goes meanwhile
 constexpr char enter_screen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 constexpr char leave_screen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 // Asked to stop (kill -TSTP, or a read or write from the background).
 constexpr int stop_signals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Continued since the terminal was last taken again.

@@ -49,8 +49,8 @@ bool shows_rocks(const test_support::RgbImage& image) {
 }
 
 TEST(SixelInXterm, ShowsTheRocksInTheirColorsAsRealPixels) {
-  if (window_test::find_tool("xterm").empty()) GTEST_SKIP() << "xterm is not installed";
-  window_test::XServer server;
+  if (test_support::find_tool("xterm").empty()) GTEST_SKIP() << "xterm is not installed";
+  test_support::XServer server;
   if (!server.failure().empty()) GTEST_SKIP() << server.failure();
   test_support::TempDir dir;
   const std::string script = dir.file("run.sh");

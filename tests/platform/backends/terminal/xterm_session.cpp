@@ -12,7 +12,7 @@ namespace velmora::terminal_test {
 
 Xterm::Xterm(const std::string& display, const std::string& title, const std::vector<std::string>& options,
              const std::string& script) {
-  std::vector<std::string> args{window_test::find_tool("xterm")};
+  std::vector<std::string> args{test_support::find_tool("xterm")};
   args.insert(args.end(), options.begin(), options.end());
   for (const char* arg : {"-T", title.c_str(), "-xrm", "XTerm*allowSendEvents: true", "-e", "sh", script.c_str()})
     args.emplace_back(arg);
