@@ -17,6 +17,16 @@ void split(int size, int n, std::vector<int>& starts, std::vector<int>& ends) {
   }
 }
 
+// The output units [first, last) whose page units meet [from, to).
+struct Span {
+  int first, last;
+};
+Span over(const std::vector<int>& starts, const std::vector<int>& ends, int n, int from, int to) {
+  const auto first = std::upper_bound(ends.begin(), ends.begin() + n, from) - ends.begin();
+  const auto last = std::lower_bound(starts.begin(), starts.begin() + n, to) - starts.begin();
+  return {static_cast<int>(first), static_cast<int>(last)};
+}
+
 }  // namespace
 
 void CoverageSampler::resize(int page_width, int page_height, int width, int height) {
@@ -48,6 +58,16 @@ std::uint8_t CoverageSampler::color_of(const std::uint8_t* page, int column, int
     counts_[c] = 0;
   }
   return best;
+}
+
+void CoverageSampler::sample(const std::uint8_t* page, std::uint8_t* out, Rect part) {
+  const int w = width();
+  const Span columns = over(column_starts_, column_ends_, w, part.x, part.x + part.width);
+  const Span rows = over(row_starts_, row_ends_, height(), part.y, part.y + part.height);
+  for (int row = rows.first; row < rows.last; ++row) {
+    std::uint8_t* line = out + static_cast<std::ptrdiff_t>(row) * w;
+    for (int column = columns.first; column < columns.last; ++column) line[column] = color_of(page, column, row);
+  }
 }
 
 void CoverageSampler::sample(const std::uint8_t* page, std::uint8_t* out) {

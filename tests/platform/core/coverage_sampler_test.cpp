@@ -48,5 +48,42 @@ TEST(CoverageSampler, ShrinksWithoutLosingThinLinesAndGrowsByRepeating) {
   }
 }
 
+// Only what lies over the part given is sampled again: the marks (E) left in
+// the rest stay, the output pixels over it follow the page.
+struct PartCase {
+  const char* name;
+  Rect part;
+  std::vector<std::string> expected;
+};
+
+const PartCase part_cases[] = {
+    {"one page pixel", {5, 2, 1, 1}, {"EEEE", "EE9E"}},
+    {"a pixel on a boundary of two outputs meets only its own", {4, 0, 1, 1}, {"EE0E", "EEEE"}},
+    {"two pixels across a boundary", {3, 1, 2, 1}, {"E30E", "EEEE"}},
+    {"the whole page", {0, 0, 8, 4}, {"0300", "0090"}},
+};
+
+TEST(CoverageSampler, SamplesOnlyOverThePartGiven) {
+  // 8 x 4 to 4 x 2: each output pixel covers 2 x 2 page pixels.
+  const std::vector<std::uint8_t> page = picture({"00000000", "00030000", "00000900", "00000000"});
+  for (const PartCase& c : part_cases) {
+    CoverageSampler sampler;
+    sampler.resize(8, 4, 4, 2);
+    std::vector<std::uint8_t> out(8, 0xE);
+    sampler.sample(page.data(), out.data(), c.part);
+    EXPECT_EQ(out, picture(c.expected)) << c.name;
+  }
+}
+
+// Growing, a page pixel lies under several output pixels: all of them.
+TEST(CoverageSampler, GrowingSamplesEveryOutputOverThePart) {
+  const std::vector<std::uint8_t> page = picture({"12", "34"});
+  CoverageSampler sampler;
+  sampler.resize(2, 2, 4, 4);
+  std::vector<std::uint8_t> out(16, 0xE);
+  sampler.sample(page.data(), out.data(), Rect{1, 1, 1, 1});
+  EXPECT_EQ(out, picture({"EEEE", "EEEE", "EE44", "EE44"}));
+}
+
 }  // namespace
 }  // namespace velmora::core

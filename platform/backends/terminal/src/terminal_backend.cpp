@@ -183,7 +183,7 @@ void TerminalBackend::lay_out(const Frame& frame) {
     area_ = {(columns_ * pixel_width_ - pixels.columns) / 2 / pixel_width_,
              ((rows_ - 1) * pixel_height_ - pixels.rows) / 2 / pixel_height_, pixels.columns,
              pixels.rows};
-    sixel_shown_.clear();
+
     out_ = "\x1b[0;" + color_code({0, 0, 0}, depth_).background + "m\x1b[2J";
   } else {
     double cell_aspect = usual_cell_aspect;
@@ -196,6 +196,7 @@ void TerminalBackend::lay_out(const Frame& frame) {
   const int height = drawing_ == Drawing::sixel ? area_.rows : 2 * area_.rows;
   if (area_.columns > 0 && height > 0) sampler_.resize(frame.width, frame.height, area_.columns, height);
   picture_.assign(static_cast<std::size_t>(area_.columns) * static_cast<std::size_t>(std::max(height, 0)), 0);
+  page_sampled_.clear();
   laid_out_ = true;
 }
 
@@ -216,19 +217,34 @@ void TerminalBackend::draw(const Frame& frame) {
   }
   if (drawing_ == Drawing::sixel) {
     draw_sixel(frame);
-  } else {
-    sampler_.sample(frame.pixels.data(), picture_.data());
+  } else if (sample_changes(frame)) {
     cells_.write(picture_.data(), out_);
   }
   send();
 }
 
+bool TerminalBackend::sample_changes(const Frame& frame) {
+  const std::uint8_t* pixels = frame.pixels.data();
+  if (page_sampled_.size() != frame.pixels.size()) {
+    sampler_.sample(pixels, picture_.data());
+    page_sampled_.assign(frame.pixels.begin(), frame.pixels.end());
+    return true;
+  }
+  const std::vector<core::Rect> parts = core::changed_rects(page_sampled_.data(), pixels, {frame.width, frame.height});
+  const auto width = static_cast<std::size_t>(frame.width);
+  for (const core::Rect& part : parts) {
+    sampler_.sample(pixels, picture_.data(), part);
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(part.x);
+      std::memcpy(page_sampled_.data() + at, pixels + at, static_cast<std::size_t>(part.width));
+    }
+  }
+  return !parts.empty();
+}
+
 // A whole image each time the page changed; an unchanged page sends nothing.
 void TerminalBackend::draw_sixel(const Frame& frame) {
-  if (std::equal(frame.pixels.begin(), frame.pixels.end(), sixel_shown_.begin(), sixel_shown_.end()))
-    return;
-  sixel_shown_.assign(frame.pixels.begin(), frame.pixels.end());
-  sampler_.sample(frame.pixels.data(), picture_.data());
+  if (!sample_changes(frame)) return;
   out_ += "\x1b[" + std::to_string(area_.row + 1) + ";" + std::to_string(area_.column + 1) + "H";
   sixel_.write(picture_.data(), area_.columns, area_.rows, palette_, out_);
 }

@@ -11,6 +11,7 @@
 #include "cell_writer.h"
 #include "color_codes.h"
 #include "drawing_choice.h"
+#include "velmora/core/changed_region.h"
 #include "velmora/core/coverage_sampler.h"
 #include "key_decoder.h"
 #include "reply_reader.h"
@@ -41,6 +42,9 @@ class TerminalBackend final : public Backend {
   void lay_out(const Frame& frame);
   void draw(const Frame& frame);
   void draw_sixel(const Frame& frame);
+  // Samples the cells (or pixels) over what changed since the page was last
+  // sampled, all of them after a new layout; false when nothing changed.
+  bool sample_changes(const Frame& frame);
   // Bytes waiting on standard input, as keys; false when the terminal is gone.
   bool read_keys(KeySink& keys);
   // Bytes from standard input: answers are taken out, keys decoded.
@@ -67,7 +71,7 @@ class TerminalBackend final : public Backend {
   std::vector<std::uint8_t> picture_;
   CellWriter cells_;
   SixelWriter sixel_;
-  std::vector<std::uint8_t> sixel_shown_;  // the page as last sent in sixel
+  std::vector<std::uint8_t> page_sampled_;  // the page as last sampled; empty: none
   std::string out_;
   ReplyReader replies_;
   KeyDecoder decoder_;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "velmora/core/changed_region.h"
+
 namespace velmora::core {
 
 class CoverageSampler {
@@ -16,6 +18,9 @@ class CoverageSampler {
   void resize(int page_width, int page_height, int width, int height);
   // out holds width * height colour numbers, row by row.
   void sample(const std::uint8_t* page, std::uint8_t* out);
+  // Only the output pixels over the page's pixels in part (a changed
+  // region, inside the page); the rest of out is left as it is.
+  void sample(const std::uint8_t* page, std::uint8_t* out, Rect part);
 
   int width() const { return static_cast<int>(column_starts_.size()) - 1; }
   int height() const { return static_cast<int>(row_starts_.size()) - 1; }
