@@ -42,13 +42,17 @@ Ink resolve_ink(const DrawSettings& settings, std::uint8_t color) {
 }
 
 // --- Spans ---------------------------------------------------------------------
+//
+// The page, the ink and the edges' tracks go by value: a byte stored through
+// a reference might have changed them, and they would be read again after
+// every span.
 
-void store_pattern(std::uint8_t* row, int y, int first, int last, const Ink& ink) {
+void store_pattern(std::uint8_t* row, int y, int first, int last, Ink ink) {
   for (int x = first; x <= last; ++x) row[x] = ink.at(x, y);
 }
 
 // Columns first..last of row y, all on the page.
-inline void store_span(const PageWriter& page, int y, int first, int last, const Ink& ink) {
+inline void store_span(PageWriter page, int y, int first, int last, Ink ink) {
   std::uint8_t* row = page.at(0, y);
   if (ink.rows == nullptr) {
     fill_bytes(row + first, static_cast<std::size_t>(last - first + 1), ink.color);
@@ -58,14 +62,14 @@ inline void store_span(const PageWriter& page, int y, int first, int last, const
 }
 
 // The columns of `columns` that lie on the page, on row y of the page.
-inline void fill_columns(const PageWriter& page, int y, Bound columns, const Ink& ink) {
+inline void fill_columns(PageWriter page, int y, Bound columns, Ink ink) {
   const int first = std::max(columns.start, 0);
   const int last = std::min(columns.end, page.width) - 1;
   if (first <= last) store_span(page, y, first, last, ink);
 }
 
 // Pixels that go out on their own: a level edge, or an edge's bottom row.
-void fill_piece(const PageWriter& page, int y, Bound columns, const Ink& ink) {
+void fill_piece(PageWriter page, int y, Bound columns, Ink ink) {
   if (y >= 0 && y < page.height) fill_columns(page, y, columns, ink);
 }
 
@@ -88,8 +92,8 @@ Bound span_between(Bound a, Bound b) {
 
 // The polygon's edges that cross the rows from first_row on, each set on its
 // first row there. Level edges have no crossings: their outline goes out now.
-void collect_edges(const PageWriter& page, std::span<const Point16> points, int first_row,
-                   bool with_outline, const Ink& ink, std::vector<FillEdge>& edges) {
+void collect_edges(PageWriter page, std::span<const Point16> points, int first_row,
+                   bool with_outline, Ink ink, std::vector<FillEdge>& edges) {
   edges.clear();
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point16 a = points[i];
@@ -106,8 +110,7 @@ void collect_edges(const PageWriter& page, std::span<const Point16> points, int 
 
 // The edges that cross row y, and the last row before one of them ends or
 // another begins. An edge that ends on row y draws its bottom row's pixels.
-int start_band(const PageWriter& page, int y, int last_row, const Ink& ink,
-               FillScratch& scratch) {
+int start_band(PageWriter page, int y, int last_row, Ink ink, FillScratch& scratch) {
   scratch.active.clear();
   int band_last = last_row;
   for (FillEdge& edge : scratch.edges) {
@@ -124,11 +127,9 @@ int start_band(const PageWriter& page, int y, int last_row, const Ink& ink,
 }
 
 // Rows y..last crossed by two edges alone: most rows of most polygons.
-void fill_two_edges(const PageWriter& page, int y, int last, const Ink& ink, FillEdge& a,
-                    FillEdge& b) {
+void fill_two_edges(PageWriter page, int y, int last, Ink ink, FillEdge& a, FillEdge& b) {
   // A band starts on every edge's top row, where its run may reach past it.
   fill_columns(page, y, span_between(a.bound_within_ends(), b.bound_within_ends()), ink);
-  // In locals, which stores to the page cannot change.
   Track left = a.track, right = b.track;
   for (++y; y <= last; ++y) {
     left.advance();
@@ -161,8 +162,7 @@ void sort_by_crossing(std::vector<FillEdge*>& edges) {
 }
 
 // Rows y..last crossed by any number of edges, paired in their crossings' order.
-void fill_pairs(const PageWriter& page, int y, int last, const Ink& ink,
-                std::vector<FillEdge*>& active) {
+void fill_pairs(PageWriter page, int y, int last, Ink ink, std::vector<FillEdge*>& active) {
   for (FillEdge* edge : active) edge->cross_row(y);
   for (; y <= last; ++y) {
     sort_by_crossing(active);
@@ -180,8 +180,8 @@ void fill_pairs(const PageWriter& page, int y, int last, const Ink& ink,
 
 // The rows of the page that edges cross: from the top corner's row to the
 // row above the bottom corner's, on which no edge counts.
-void fill_scan(const PageWriter& page, std::span<const Point16> points, const Ink& ink,
-               bool with_outline, FillScratch& scratch) {
+void fill_scan(PageWriter page, std::span<const Point16> points, Ink ink, bool with_outline,
+               FillScratch& scratch) {
   const auto [top, bottom] = std::minmax_element(
       points.begin(), points.end(), [](Point16 a, Point16 b) { return a.y < b.y; });
   if (bottom->y < 0 || top->y >= page.height) return;
@@ -225,7 +225,7 @@ bool as_upright_rectangle(std::span<const Point16> points, Rectangle& rectangle)
 // A solid upright rectangle fills every pixel of its closed area, a span a
 // row. A border in another colour (a solid thin outline is exactly the
 // border) takes the end rows and two bytes of each row between.
-void fill_solid_rectangle(const PageWriter& page, const Rectangle& r, std::uint8_t color,
+void fill_solid_rectangle(PageWriter page, Rectangle r, std::uint8_t color,
                           std::optional<std::uint8_t> border) {
   const int first_column = std::max(r.left, 0);
   const int last_column = std::min(r.right, page.width - 1);
@@ -234,7 +234,8 @@ void fill_solid_rectangle(const PageWriter& page, const Rectangle& r, std::uint8
   if (first_column > last_column || first_row > last_row) return;
   const auto count = static_cast<std::size_t>(last_column - first_column + 1);
   if (!border || *border == color) {
-    fill_rows(page.at(first_column, first_row), page.stride, last_row - first_row + 1, count, color);
+    fill_rows(page.at(first_column, first_row), page.stride, last_row - first_row + 1, count,
+              color);
     return;
   }
   const std::uint8_t edge = *border;

@@ -25,7 +25,7 @@ struct PatternPlot {
 };
 
 template <class Plot>
-void walk_thick(const PageWriter& page, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+void walk_thick(PageWriter page, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                 std::int64_t y2, int thickness, Plot& plot) {
   if (thickness != 3) {
     walk_segment(page, x1, y1, x2, y2, plot);

@@ -62,7 +62,7 @@ std::int64_t first_step_reaching(std::int64_t offset, std::int64_t length, std::
 // minor coordinate is the one nearest the exact line; exact ties go to the
 // end with the smaller major coordinate, so both directions give one set.
 template <class Plot>
-void walk_segment(const PageWriter& page, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+void walk_segment(PageWriter page, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                   std::int64_t y2, Plot& plot) {
   using segment_detail::magnitude;
 
