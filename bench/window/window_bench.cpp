@@ -66,7 +66,7 @@ void present(benchmark::State& state, int width, int height, double goal) {
     int frame = 0;
     for (auto _ : state) {
       picture.step(frame++);
-      presenter->show(picture.frame(), shape);
+      presenter->show(picture.frame(), shape, {0, height});
     }
   }
   presenter.reset();
