@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
@@ -102,6 +103,29 @@ std::string read_video(Reader& reader) {
   return default_video();
 }
 
+std::optional<backends::SaverWindow> read_saver(Reader& reader) {
+  const auto value = reader.text("XSCREENSAVER_WINDOW");
+  if (!value) return std::nullopt;
+  const auto id = window_id(*value);
+  if (!id) {
+    reader.fail(refusal("XSCREENSAVER_WINDOW", *value, "the id of the window to draw into, such as 0x1a00004"));
+    return std::nullopt;
+  }
+  return backends::SaverWindow{*id, false};
+}
+
+// Drawing into a saver's window needs the window backend, whatever the default.
+void take_saver_window(Reader& reader, Settings& settings) {
+  settings.saver = read_saver(reader);
+  if (!settings.saver || settings.video_given) return;
+  const auto entries = backends::registered();
+  if (std::none_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.name == std::string_view("window"); })) {
+    reader.fail("XSCREENSAVER_WINDOW: this build has no window backend to draw into the screen saver's window");
+    return;
+  }
+  settings.video = "window";
+}
+
 int read_adapter(Reader& reader) {
   const auto value = reader.text("VELMORA_ADAPTER");
   if (!value) return 9;
@@ -129,6 +153,20 @@ std::string default_video() {
     }
   }
   return "headless";
+}
+
+std::optional<std::uint64_t> window_id(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  std::uint64_t id = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, id, base);
+  constexpr std::uint64_t largest = (std::uint64_t{1} << 29) - 1;
+  if (text.empty() || error != std::errc{} || stop != end || id == 0 || id > largest) return std::nullopt;
+  return id;
 }
 
 std::optional<int> adapter_driver(std::string_view name) {
@@ -161,6 +199,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& environmen
   settings.correct_aspect = reader.flag("VELMORA_ASPECT", true,
                                         "1 (pixels in the shape they had on their monitor) or 0 "
                                         "(square pixels)");
+  take_saver_window(reader, settings);
   if (!reader.error().empty()) return reader.error();
   return settings;
 }

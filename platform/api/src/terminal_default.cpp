@@ -10,7 +10,9 @@ namespace velmora::platform {
 
 bool open_in_terminal_instead(State& s, const backends::SurfaceRequest& request) {
 #ifdef VELMORA_HAVE_TERMINAL
-  if (s.settings.video_given || s.settings.video == "terminal" || !backends::terminal_at_hand())
+  // A screen saver's window is drawn into or not at all.
+  if (s.settings.video_given || s.settings.saver || s.settings.video == "terminal" ||
+      !backends::terminal_at_hand())
     return false;
   std::unique_ptr<backends::Backend> terminal = backends::create("terminal");
   if (!terminal || terminal->open(request) != backends::OpenStatus::ok) return false;
