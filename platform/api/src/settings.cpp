@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "saver_arguments.h"
 #include "velmora/backends/backend.h"
 #include "velmora/core/printable.h"
 
@@ -114,13 +115,25 @@ std::optional<backends::SaverWindow> read_saver(Reader& reader) {
   return backends::SaverWindow{*id, false};
 }
 
-// Drawing into a saver's window needs the window backend, whatever the default.
-void take_saver_window(Reader& reader, Settings& settings) {
+// --window-id names the window outright; --root means the saver's window
+// when the saver gives one, the screen's root window otherwise. Drawing into
+// it needs the window backend, whatever the default.
+void take_saver_window(Reader& reader, std::span<const std::string> arguments, Settings& settings) {
+  const auto given = read_saver_arguments(arguments);
+  if (const auto* error = std::get_if<std::string>(&given)) {
+    reader.fail(*error);
+    return;
+  }
+  const auto& saver = std::get<SaverArguments>(given);
   settings.saver = read_saver(reader);
+  if (saver.window_id)
+    settings.saver = backends::SaverWindow{*saver.window_id, false};
+  else if (!settings.saver && saver.root)
+    settings.saver = backends::SaverWindow{0, true};
   if (!settings.saver || settings.video_given) return;
   const auto entries = backends::registered();
   if (std::none_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.name == std::string_view("window"); })) {
-    reader.fail("XSCREENSAVER_WINDOW: this build has no window backend to draw into the screen saver's window");
+    reader.fail("this build has no window backend to draw into the screen saver's window");
     return;
   }
   settings.video = "window";
@@ -176,7 +189,8 @@ std::optional<int> adapter_driver(std::string_view name) {
   return std::nullopt;
 }
 
-std::variant<Settings, std::string> parse_settings(const Environment& environment) {
+std::variant<Settings, std::string> parse_settings(const Environment& environment,
+                                                   std::span<const std::string> arguments) {
   Reader reader(environment);
   Settings settings;
   settings.video = read_video(reader);
@@ -199,7 +213,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& environmen
   settings.correct_aspect = reader.flag("VELMORA_ASPECT", true,
                                         "1 (pixels in the shape they had on their monitor) or 0 "
                                         "(square pixels)");
-  take_saver_window(reader, settings);
+  take_saver_window(reader, arguments, settings);
   if (!reader.error().empty()) return reader.error();
   return settings;
 }

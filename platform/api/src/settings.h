@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,9 +41,11 @@ std::optional<std::string> process_environment(const char* name);
 // The backend used when VELMORA_VIDEO is not set.
 std::string default_video();
 
-// Settings, or the message: one line for each bad value. VELMORA_RECORD is
+// Settings from the environment and a screen saver's arguments, or the
+// message: one line for each bad value. VELMORA_RECORD is
 // taken as it is: the recorder judges it.
-std::variant<Settings, std::string> parse_settings(const Environment& environment);
+std::variant<Settings, std::string> parse_settings(const Environment& environment,
+                                                   std::span<const std::string> arguments = {});
 
 // An X window id as a screen saver gives it: 0x hexadecimal or decimal, not
 // 0, within X's 29 bits; nullopt otherwise.

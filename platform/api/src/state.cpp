@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "frames.h"
+#include "saver_arguments.h"
 #include "signals.h"
 #include "terminal_default.h"
 
@@ -45,7 +46,7 @@ void call_at_exit() { std::atexit(end_at_exit); }
 }  // namespace
 
 State& detail::start_from_environment() {
-  auto parsed = parse_settings(process_environment);
+  auto parsed = parse_settings(process_environment, process_arguments());
   if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
   Settings settings = std::get<Settings>(std::move(parsed));
 
