@@ -73,7 +73,7 @@ bool start_video(bool saver) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  guard_x11_errors();
+  guard_x11_errors(saver);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   static const bool guarded = (std::atexit(close_at_exit), true);
   (void)guarded;
