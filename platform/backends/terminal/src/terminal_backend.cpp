@@ -63,10 +63,10 @@ bool inside_multiplexer() {
   return term.starts_with("screen") || term.starts_with("tmux");
 }
 
-struct TerminalSize {
-  int columns = 80, rows = 24;
-  int pixel_width = 0, pixel_height = 0;  // 0: not known
-};
+// The most cells the picture takes, centred in a larger terminal: past
+// this, a frame would cost far more than it shows.
+constexpr int most_columns = 400;
+constexpr int most_rows = 150;
 
 TerminalSize terminal_size() {
   TerminalSize size;
@@ -166,6 +166,7 @@ void TerminalBackend::take_bytes(std::span<const std::uint8_t> bytes) {
 
 void TerminalBackend::lay_out(const Frame& frame) {
   const TerminalSize size = terminal_size();
+  laid_out_for_ = size;
   columns_ = size.columns;
   rows_ = size.rows;
   page_width_ = frame.width;
@@ -190,7 +191,11 @@ void TerminalBackend::lay_out(const Frame& frame) {
     if (size.pixel_width > 0 && size.pixel_height > 0)
       cell_aspect = (static_cast<double>(size.pixel_height) / rows_) /
                     (static_cast<double>(size.pixel_width) / columns_);
-    area_ = fit_picture(columns_, rows_, cell_aspect, shape);
+    const int usable_columns = std::min(columns_, most_columns);
+    const int usable_rows = std::min(rows_, most_rows);
+    area_ = fit_picture(usable_columns, usable_rows, cell_aspect, shape);
+    area_.column += (columns_ - usable_columns) / 2;
+    area_.row += (rows_ - usable_rows) / 2;
     cells_.reset(columns_, area_, palette_, depth_);
   }
   const int height = drawing_ == Drawing::sixel ? area_.rows : 2 * area_.rows;
@@ -278,7 +283,8 @@ bool TerminalBackend::read_keys(KeySink& keys) {
 }
 
 PollStatus TerminalBackend::poll(KeySink& keys) {
-  bool redraw = take_resize();
+  // A resize to the size laid out for (or none at all) changes nothing.
+  bool redraw = take_resize() && laid_out_ && terminal_size() != laid_out_for_;
   if (take_continued() && state_ != State::none) {
     take_again(state_ == State::shown);
     redraw = true;

@@ -20,6 +20,12 @@
 
 namespace velmora::backends::terminal {
 
+struct TerminalSize {
+  int columns = 80, rows = 24;
+  int pixel_width = 0, pixel_height = 0;  // 0: not known
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend();
@@ -61,6 +67,7 @@ class TerminalBackend final : public Backend {
 
   // The layout, and what it was made for.
   bool laid_out_ = false;
+  TerminalSize laid_out_for_{};
   int columns_ = 0, rows_ = 0;
   int page_width_ = 0, page_height_ = 0;
   std::vector<core::Rgb> palette_;
