@@ -40,6 +40,22 @@ std::uint8_t CoverageSampler::color_of(const std::uint8_t* page, int column, int
   const int x1 = column_ends_[static_cast<std::size_t>(column)];
   const int y0 = row_starts_[static_cast<std::size_t>(row)];
   const int y1 = row_ends_[static_cast<std::size_t>(row)];
+  // Most output pixels cover one colour besides 0 at most: that one, without
+  // counting.
+  std::uint8_t only = 0;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* line = page + static_cast<std::ptrdiff_t>(y) * page_width_;
+    for (int x = x0; x < x1; ++x) {
+      const std::uint8_t c = line[x];
+      if (c == 0 || c == only) continue;
+      if (only != 0) return most_common(page, x0, x1, y0, y1);
+      only = c;
+    }
+  }
+  return only;
+}
+
+std::uint8_t CoverageSampler::most_common(const std::uint8_t* page, int x0, int x1, int y0, int y1) {
   seen_.clear();
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* line = page + static_cast<std::ptrdiff_t>(y) * page_width_;

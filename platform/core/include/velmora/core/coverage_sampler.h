@@ -27,6 +27,9 @@ class CoverageSampler {
 
  private:
   std::uint8_t color_of(const std::uint8_t* page, int column, int row);
+  // The most common colour other than 0 in the page's box, the first seen
+  // of equals.
+  std::uint8_t most_common(const std::uint8_t* page, int x0, int x1, int y0, int y1);
 
   int page_width_ = 0;
   // Output column i covers page columns column_starts_[i] .. column_ends_[i] - 1.
