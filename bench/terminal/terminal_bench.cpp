@@ -1,12 +1,20 @@
 // What showing the programs in a terminal costs: each program runs for real
-// in tmux at 160 x 50 cells, paced to 60 frames a second, and the same run
-// headless gives what the program itself costs.
+// in tmux, paced to 60 frames a second, and the same run headless gives
+// what the program itself costs.
 //   terminal_cpu_rockfield, terminal_cpu_lattice   CPU per frame the
-//       terminal adds, against a budget of the 16.7 ms a frame lasts (goal:
-//       1 ms)
+//       terminal adds at 160 x 50, against a budget of the 16.7 ms a frame
+//       lasts (goal: 1 ms)
 //   terminal_bytes_rockfield, terminal_bytes_lattice   bytes sent per frame,
 //       against a budget of 4 KiB a frame (goal for rockfield: under it on
 //       average; lattice, which turns every face each frame, twice it)
+//   terminal_frame_PROGRAM_160x50, terminal_frame_PROGRAM_300x90   the
+//       program's whole CPU per frame in the terminal, against a budget of
+//       0.25 ms
+//   terminal_size_PROGRAM   CPU per frame at 300 x 90 against 160 x 50: the
+//       cost follows the change, not the cells (goal: at most 1.3 times)
+//   terminal_still_frame_160x50, terminal_still_frame_300x90   a frame that
+//       changes nothing (the test probe's still picture), against a budget
+//       of 50 us
 // Title screens are left out: each figure is the difference between a long
 // and a short run of the same seed.
 #include <fcntl.h>
@@ -108,8 +116,17 @@ std::optional<Run> headless_run(const std::string& program, long frames) {
   return Run{seconds_of(usage), 0};
 }
 
-// The program in a 160 x 50 tmux window: its CPU, and every byte it wrote.
-std::optional<Run> terminal_run(const std::string& program, long frames) {
+struct Cells {
+  int columns, rows;
+};
+constexpr Cells usual_cells{160, 50};
+constexpr Cells large_cells{300, 90};
+
+std::string cells_name(Cells cells) { return std::to_string(cells.columns) + "x" + std::to_string(cells.rows); }
+
+// The program (a path) in a tmux window of these cells: its CPU, and every
+// byte it wrote.
+std::optional<Run> terminal_run(const std::string& path, long frames, Cells cells, const std::string& env = "") {
   char pattern[] = "/tmp/velmora-terminal-bench-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return std::nullopt;
   const fs::path dir(pattern);
@@ -118,8 +135,8 @@ std::optional<Run> terminal_run(const std::string& program, long frames) {
   std::ofstream(dir / "run.sh")
       << "unset DISPLAY WAYLAND_DISPLAY\n"
       << "while [ ! -e " << quoted(go) << " ]; do sleep 0.05; done\n"
-      << "VELMORA_VIDEO=terminal VELMORA_FPS=60 VELMORA_SEED=1 VELMORA_FRAMES=" << frames << " "
-      << quoted(VELMORA_CPU_TIMER) << " " << quoted(times + ".new") << " " << quoted(program_path(program)) << "\n"
+      << env << " VELMORA_VIDEO=terminal VELMORA_FPS=60 VELMORA_SEED=1 VELMORA_FRAMES=" << frames << " "
+      << quoted(VELMORA_CPU_TIMER) << " " << quoted(times + ".new") << " " << quoted(path) << "\n"
       << "mv " << quoted(times + ".new") << " " << quoted(times) << "\n"
       << "exec sleep 3600\n";
   const auto tmux = [&](std::vector<std::string> args) {
@@ -127,7 +144,8 @@ std::optional<Run> terminal_run(const std::string& program, long frames) {
     return run(args, {});
   };
   std::optional<Run> result;
-  if (tmux({"-f", "/dev/null", "new-session", "-d", "-s", "bench", "-x", "160", "-y", "50",
+  if (tmux({"-f", "/dev/null", "new-session", "-d", "-s", "bench", "-x", std::to_string(cells.columns), "-y",
+            std::to_string(cells.rows),
             "sh " + quoted((dir / "run.sh").string())}) &&
       tmux({"pipe-pane", "-o", "-t", "bench", "cat > " + quoted((dir / "bytes").string())})) {
     std::ofstream(go) << "go\n";
@@ -150,7 +168,26 @@ std::optional<Run> terminal_run(const std::string& program, long frames) {
   return result;
 }
 
-// Per frame of the animation: the long run less the short one.
+// Per frame of the animation in the terminal: the long run less the short
+// one.
+struct InTerminal {
+  double cpu_seconds;
+  double bytes;
+};
+
+std::optional<InTerminal> measure_in_terminal(const std::string& path, Cells cells, const std::string& env = "") {
+  static std::map<std::string, InTerminal> measured;
+  const std::string key = path + " " + cells_name(cells) + " " + env;
+  if (auto found = measured.find(key); found != measured.end()) return found->second;
+  const auto t_long = terminal_run(path, long_run, cells, env);
+  const auto t_short = terminal_run(path, short_run, cells, env);
+  if (!t_long || !t_short) return std::nullopt;
+  const double frames = static_cast<double>(long_run - short_run);
+  const InTerminal per{(t_long->cpu_seconds - t_short->cpu_seconds) / frames, (t_long->bytes - t_short->bytes) / frames};
+  measured[key] = per;
+  return per;
+}
+
 struct PerFrame {
   double added_cpu_seconds;
   double bytes;
@@ -159,15 +196,13 @@ struct PerFrame {
 std::optional<PerFrame> measure_program(const std::string& program) {
   static std::map<std::string, PerFrame> measured;
   if (auto found = measured.find(program); found != measured.end()) return found->second;
-  const auto t_long = terminal_run(program, long_run);
-  const auto t_short = terminal_run(program, short_run);
+  const auto terminal = measure_in_terminal(program_path(program), usual_cells);
   const auto h_long = headless_run(program, long_run);
   const auto h_short = headless_run(program, short_run);
-  if (!t_long || !t_short || !h_long || !h_short) return std::nullopt;
+  if (!terminal || !h_long || !h_short) return std::nullopt;
   const double frames = static_cast<double>(long_run - short_run);
-  const double terminal = t_long->cpu_seconds - t_short->cpu_seconds;
-  const double headless = h_long->cpu_seconds - h_short->cpu_seconds;
-  PerFrame per{(terminal - headless) / frames, (t_long->bytes - t_short->bytes) / frames};
+  const double headless = (h_long->cpu_seconds - h_short->cpu_seconds) / frames;
+  PerFrame per{terminal->cpu_seconds - headless, terminal->bytes};
   measured[program] = per;
   return per;
 }
@@ -202,6 +237,37 @@ void bytes_per_frame(benchmark::State& state, const char* program, double goal) 
   state.counters["budget_bytes"] = 4096;
 }
 
+// The whole program's CPU per frame in the terminal.
+void program_frame(benchmark::State& state, const char* program, Cells cells) {
+  if (!have_tmux(state)) return;
+  const auto per = measure_in_terminal(program_path(program), cells);
+  if (!per) {
+    state.SkipWithError("a run in tmux failed");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(std::max(per->cpu_seconds, 1e-9));
+  state.counters["goal"] = 1.0;
+  state.counters["budget"] = 0.25e-3;
+}
+
+// A still picture: every frame is the one before.
+void still_frame(benchmark::State& state, Cells cells) {
+#ifdef VELMORA_TERMINAL_PROBE
+  if (!have_tmux(state)) return;
+  const auto per = measure_in_terminal(VELMORA_TERMINAL_PROBE, cells, "PROBE_PICTURE=stripes");
+  if (!per) {
+    state.SkipWithError("a run in tmux failed");
+    return;
+  }
+  for (auto _ : state) state.SetIterationTime(std::max(per->cpu_seconds, 1e-9));
+  state.counters["goal"] = 1.0;
+  state.counters["budget"] = 50e-6;
+#else
+  (void)cells;
+  state.SkipWithError("the tests' terminal probe is not built");
+#endif
+}
+
 // Each figure comes from whole runs of seconds: once each.
 const bool registered = [] {
   for (const char* program : {"rockfield", "lattice"}) {
@@ -212,6 +278,33 @@ const bool registered = [] {
     // Lattice turns every face each frame: twice the budget at most.
     const double goal = std::string(program) == "rockfield" ? 1.0 : 2.0;
     benchmark::RegisterBenchmark((bytes + "/measure").c_str(), bytes_per_frame, program, goal)
+        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  }
+  for (const char* program : {"rockfield", "lattice", "tumble", "globe"}) {
+    for (const Cells cells : {usual_cells, large_cells}) {
+      const std::string name = std::string("terminal_frame_") + program + "_" + cells_name(cells);
+      benchmark::RegisterBenchmark((name + "/measure").c_str(), program_frame, program, cells)
+          ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    }
+    // The larger terminal against the usual one, both from the runs above.
+    const std::string size = std::string("terminal_size_") + program;
+    benchmark::RegisterBenchmark((size + "/measure").c_str(),
+                                 [program](benchmark::State& state) {
+                                   program_frame(state, program, large_cells);
+                                   state.counters.erase("budget");
+                                   state.counters["goal"] = 1.3;
+                                 })
+        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((size + "/floor").c_str(),
+                                 [program](benchmark::State& state) {
+                                   program_frame(state, program, usual_cells);
+                                   state.counters.clear();
+                                 })
+        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+  }
+  for (const Cells cells : {usual_cells, large_cells}) {
+    const std::string name = "terminal_still_frame_" + cells_name(cells);
+    benchmark::RegisterBenchmark((name + "/measure").c_str(), still_frame, cells)
         ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
   }
   return true;
