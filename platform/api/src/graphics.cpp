@@ -44,6 +44,19 @@ inline core::Canvas& canvas_for(const char* operation) {
   return *canvas;
 }
 
+// What else could show the program: a backend asked for already is offered
+// no more, but why it could not show is told.
+std::vector<OtherWay> other_ways(const State& s) {
+  std::vector<OtherWay> ways;
+  for (const backends::Entry& entry : backends::registered()) {
+    if (entry.offer == nullptr) continue;
+    std::string why_not = entry.why_not_here != nullptr ? entry.why_not_here() : std::string();
+    if (why_not.empty() && s.settings.video == entry.name) continue;
+    ways.push_back({entry.offer, entry.what != nullptr ? entry.what : entry.name, std::move(why_not)});
+  }
+  return ways;
+}
+
 // Once a run, before the program's own message about graphics.
 void tell_no_display(State& s) {
   if (s.run != Run::program || s.graphics.no_display_told) return;
@@ -51,7 +64,8 @@ void tell_no_display(State& s) {
   const auto display = process_environment("DISPLAY");
   const std::string line =
       s.settings.saver ? saver_failure_line(*s.settings.saver, display, *s.graphics.display_failure)
-                       : no_display_line(display, process_environment("WAYLAND_DISPLAY"), *s.graphics.display_failure);
+                       : no_display_line(display, process_environment("WAYLAND_DISPLAY"), *s.graphics.display_failure,
+                                         other_ways(s));
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
 }

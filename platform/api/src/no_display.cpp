@@ -28,12 +28,18 @@ std::string tried(const std::optional<std::string>& display,
 
 std::string no_display_line(const std::optional<std::string>& display,
                             const std::optional<std::string>& wayland_display,
-                            const std::string& backend_reason) {
+                            const std::string& backend_reason, const std::vector<OtherWay>& ways) {
   std::string line = "velmora: no window could be opened: " + tried(display, wayland_display);
-  if (!backend_reason.empty()) line += " (" + shown(backend_reason) + ")";
-  return line +
-         "; set VELMORA_VIDEO=terminal to show the program in this terminal, or"
-         " VELMORA_VIDEO=headless to run it without showing it";
+  // Told once: the way that was asked for and cannot show says it below.
+  bool told_below = false;
+  for (const OtherWay& way : ways) told_below = told_below || way.why_not == backend_reason;
+  if (!backend_reason.empty() && !told_below) line += " (" + shown(backend_reason) + ")";
+  std::string offers;
+  for (const OtherWay& way : ways) {
+    if (way.why_not.empty()) offers += way.offer + ", or ";
+    else line += "; " + way.what + " cannot show it (" + shown(way.why_not) + ")";
+  }
+  return line + "; set " + offers + "VELMORA_VIDEO=headless to run it without showing it";
 }
 
 std::string saver_failure_line(const backends::SaverWindow& saver, const std::optional<std::string>& display,

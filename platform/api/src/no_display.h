@@ -3,16 +3,25 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "velmora/backends/backend.h"
 
 namespace velmora::platform {
 
+// Another way to show the program than a window.
+struct OtherWay {
+  std::string offer;    // "VELMORA_VIDEO=terminal to show the program in this terminal"
+  std::string what;     // "the terminal"
+  std::string why_not;  // why it cannot show from here; empty: it can
+};
+
 // Names what was tried (the display variables' values, or that neither is
-// set), the backend's own reason when it gave one, and the ways out.
+// set), the backend's own reason when it gave one, and the ways out: the
+// other ways that can work from here, why the others cannot, and headless.
 std::string no_display_line(const std::optional<std::string>& display,
                             const std::optional<std::string>& wayland_display,
-                            const std::string& backend_reason);
+                            const std::string& backend_reason, const std::vector<OtherWay>& ways);
 
 // The line for a screen saver's window that could not be drawn into: which
 // window, on which display, and why.

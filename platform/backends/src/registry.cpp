@@ -22,7 +22,7 @@ constexpr std::array entries{
 #endif
 #ifdef VELMORA_HAVE_TERMINAL
     Entry{"terminal", &create_terminal_backend, &terminal_at_hand, terminal_stand_in_note,
-          &give_back_terminal_now, &bound_terminal_writes},
+          &give_back_terminal_now, &bound_terminal_writes, terminal_offer, "the terminal", &terminal_unusable_here},
 #endif
 #ifdef VELMORA_HAVE_BROWSER
     Entry{"browser", &create_browser_backend},

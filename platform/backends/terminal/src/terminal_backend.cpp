@@ -23,7 +23,17 @@ std::unique_ptr<Backend> create_terminal_backend() {
   return std::make_unique<terminal::TerminalBackend>();
 }
 
-bool terminal_at_hand() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+std::string terminal_unusable_here() {
+  if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1)
+    return "standard input and output are not both a terminal";
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term) == "dumb") return "TERM=dumb cannot place the cursor";
+  return "";
+}
+
+bool terminal_at_hand() { return terminal_unusable_here().empty(); }
+
+const char terminal_offer[] = "VELMORA_VIDEO=terminal to show the program in this terminal";
 
 const char terminal_stand_in_note[] =
     "velmora: shown in the terminal because no display could be opened "
@@ -98,14 +108,8 @@ timespec to_timespec(double seconds) {
 TerminalBackend::TerminalBackend() : depth_(color_depth(variable("COLORTERM"))) {}
 
 OpenStatus TerminalBackend::open(const SurfaceRequest& request) {
-  if (!terminal_at_hand()) {
-    failure_ = "standard input and output are not both a terminal";
-    return OpenStatus::no_display;
-  }
-  if (variable("TERM").value_or("") == "dumb") {
-    failure_ = "the terminal (TERM=dumb) cannot place the cursor";
-    return OpenStatus::no_display;
-  }
+  failure_ = terminal_unusable_here();
+  if (!failure_.empty()) return OpenStatus::no_display;
   request_ = request;
   take_terminal();
   state_ = State::shown;

@@ -41,9 +41,13 @@ PtySession::PtySession(const std::string& program, Size size,
                        const std::vector<std::pair<std::string, std::string>>& env, const std::string& error_to) {
   std::vector<std::string> strings;
   for (char** e = environ; *e != nullptr; ++e)
-    if (!dropped(*e)) strings.emplace_back(*e);
-  strings.emplace_back("TERM=xterm-256color");
-  for (const auto& [name, value] : env) strings.push_back(name + "=" + value);
+    if (!dropped(*e) && !std::string_view(*e).starts_with("TERM=")) strings.emplace_back(*e);
+  bool term_given = false;
+  for (const auto& [name, value] : env) {
+    strings.push_back(name + "=" + value);
+    term_given = term_given || name == "TERM";
+  }
+  if (!term_given) strings.emplace_back("TERM=xterm-256color");
   std::vector<char*> envp;
   for (auto& s : strings) envp.push_back(s.data());
   envp.push_back(nullptr);

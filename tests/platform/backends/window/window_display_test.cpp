@@ -438,9 +438,10 @@ std::string unused_display() {
 // own, and ends with status 1.
 TEST(NoDisplay, EveryProgramSaysSoInOneLineAndEnds) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(name);
+  // Standard input is no terminal here: the terminal is not offered.
   const std::string ways_out =
-      "; set VELMORA_VIDEO=terminal to show the program in this terminal, or VELMORA_VIDEO=headless to "
-      "run it without showing it\n";
+      "; the terminal cannot show it (standard input and output are not both a terminal); set "
+      "VELMORA_VIDEO=headless to run it without showing it\n";
   const std::string nowhere = unused_display();
   const struct {
     Env env;

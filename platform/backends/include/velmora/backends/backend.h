@@ -89,6 +89,12 @@ struct Entry {
   // The run is ending: nothing of the backend's may block it for long from
   // now on (a stalled terminal). Safe in a signal handler.
   void (*ending)() = nullptr;
+  // How the user asks for it when no display opened ("VELMORA_VIDEO=NAME to
+  // ..."), what it is ("the terminal"), and why it cannot show from where
+  // the run is (empty: it can); null: never offered.
+  const char* offer = nullptr;
+  const char* what = nullptr;
+  std::string (*why_not_here)() = nullptr;
 };
 std::span<const Entry> registered();
 // nullptr for an unknown name.

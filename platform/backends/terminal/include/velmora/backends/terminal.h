@@ -11,9 +11,15 @@ namespace velmora::backends {
 
 std::unique_ptr<Backend> create_terminal_backend();
 
-// Standard input and output are both a terminal, so the picture can be shown
-// and keys read there: where no display opens, the terminal stands in.
+// Standard input and output are both a terminal that can place the cursor,
+// so the picture can be shown and keys read there: where no display opens,
+// the terminal stands in.
 bool terminal_at_hand();
+// Why the picture cannot be shown in this terminal ("TERM=dumb cannot place
+// the cursor"); empty when it can.
+std::string terminal_unusable_here();
+// How the user asks for it: "VELMORA_VIDEO=terminal to show ...".
+extern const char terminal_offer[];
 // The line told on the restored terminal after a run it stood in for.
 extern const char terminal_stand_in_note[];
 
