@@ -115,7 +115,9 @@ const ProgramCase program_cases[] = {
 class ProgramInTerminal : public ::testing::TestWithParam<std::tuple<ProgramCase, std::pair<int, int>>> {};
 
 TEST_P(ProgramInTerminal, AppearsEndsOnAKeyAndLeavesTheTerminalAsItWas) {
-  const auto& [c, size] = GetParam();
+  // References, not a structured binding: clang before 16 cannot capture one in a lambda.
+  const ProgramCase& c = std::get<0>(GetParam());
+  const std::pair<int, int>& size = std::get<1>(GetParam());
   TmuxSession session(size.first, size.second, command(c.program)[0], {});
   SKIP_WITHOUT_TMUX(session);
   const auto shown = start_and_wait(session, [&](const Screen& s) { return count_shown(s, c.colors) >= c.at_least; });
