@@ -178,7 +178,7 @@ void TerminalBackend::lay_out(const Frame& frame) {
   palette_.assign(frame.palette.begin(), frame.palette.end());
   const double shape = shape_of(frame, request_);
   out_.clear();
-  if (drawing_ == Drawing::sixel && size.pixel_width > 0 && size.pixel_height > 0) {
+  if (drawing_ != Drawing::cells && size.pixel_width > 0 && size.pixel_height > 0) {
     pixel_width_ = std::max(1, size.pixel_width / columns_);
     pixel_height_ = std::max(1, size.pixel_height / rows_);
     // The last row stays free, so that the image never scrolls the screen.
@@ -202,7 +202,7 @@ void TerminalBackend::lay_out(const Frame& frame) {
     area_.row += (rows_ - usable_rows) / 2;
     cells_.reset(columns_, area_, palette_, depth_);
   }
-  const int height = drawing_ == Drawing::sixel ? area_.rows : 2 * area_.rows;
+  const int height = drawing_ != Drawing::cells ? area_.rows : 2 * area_.rows;
   if (area_.columns > 0 && height > 0) sampler_.resize(frame.width, frame.height, area_.columns, height);
   picture_.assign(static_cast<std::size_t>(area_.columns) * static_cast<std::size_t>(std::max(height, 0)), 0);
   page_sampled_.clear();
@@ -224,8 +224,8 @@ void TerminalBackend::draw(const Frame& frame) {
     send();
     return;
   }
-  if (drawing_ == Drawing::sixel) {
-    draw_sixel(frame);
+  if (drawing_ != Drawing::cells) {
+    draw_pixels(frame);
   } else if (sample_changes(frame)) {
     cells_.write(picture_.data(), out_);
   }
@@ -252,10 +252,11 @@ bool TerminalBackend::sample_changes(const Frame& frame) {
 }
 
 // A whole image each time the page changed; an unchanged page sends nothing.
-void TerminalBackend::draw_sixel(const Frame& frame) {
+void TerminalBackend::draw_pixels(const Frame& frame) {
   if (!sample_changes(frame)) return;
   out_ += "\x1b[" + std::to_string(area_.row + 1) + ";" + std::to_string(area_.column + 1) + "H";
-  sixel_.write(picture_.data(), area_.columns, area_.rows, palette_, out_);
+  if (drawing_ == Drawing::kitty) kitty_.write(picture_.data(), area_.columns, area_.rows, palette_, out_);
+  else sixel_.write(picture_.data(), area_.columns, area_.rows, palette_, out_);
 }
 
 void TerminalBackend::send() {

@@ -14,6 +14,7 @@
 #include "velmora/core/changed_region.h"
 #include "velmora/core/coverage_sampler.h"
 #include "key_decoder.h"
+#include "kitty_writer.h"
 #include "reply_reader.h"
 #include "sixel_writer.h"
 #include "velmora/backends/backend.h"
@@ -47,7 +48,8 @@ class TerminalBackend final : public Backend {
   // Reads the terminal's size and lays the picture out again.
   void lay_out(const Frame& frame);
   void draw(const Frame& frame);
-  void draw_sixel(const Frame& frame);
+  // Sixel or the terminal's own pictures: the picture in pixels.
+  void draw_pixels(const Frame& frame);
   // Samples the cells (or pixels) over what changed since the page was last
   // sampled, all of them after a new layout; false when nothing changed.
   bool sample_changes(const Frame& frame);
@@ -78,6 +80,7 @@ class TerminalBackend final : public Backend {
   std::vector<std::uint8_t> picture_;
   CellWriter cells_;
   SixelWriter sixel_;
+  KittyWriter kitty_;
   std::vector<std::uint8_t> page_sampled_;  // the page as last sampled; empty: none
   std::string out_;
   ReplyReader replies_;
