@@ -87,6 +87,7 @@ void end_run(State& s) {
   s.ended = true;
   if (s.recorder) {
     std::string error;
+    s.recorder->shown_until(s.backend->now());
     if (!s.recorder->finish(error)) tell_recording_failure(s, error);
   }
   s.backend->close();

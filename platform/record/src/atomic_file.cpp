@@ -24,7 +24,7 @@ bool AtomicFile::open(std::string& error) {
   discard();
   // O_EXCL: a name left by an earlier run (or planted as a link) is removed
   // and created again, so the bytes never go through someone else's file.
-  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  constexpr int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;  // read too: an MP4 moves its index to the front
   fd_ = ::open(temp_path_.c_str(), flags, 0666);
   if (fd_ < 0 && errno == EEXIST && ::unlink(temp_path_.c_str()) == 0)
     fd_ = ::open(temp_path_.c_str(), flags, 0666);

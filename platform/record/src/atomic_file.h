@@ -35,6 +35,8 @@ class AtomicFile {
   const std::string& path() const { return path_; }
   // The errno value of the last failure.
   int error_number() const { return error_number_; }
+  // The open temporary file, for writers that seek and read back; -1 when closed.
+  int descriptor() const { return fd_; }
 
  private:
   bool fail(std::string& error, int error_number);

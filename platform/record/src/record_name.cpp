@@ -18,9 +18,15 @@
 namespace velmora::record {
 namespace {
 
+#ifdef VELMORA_HAVE_MP4
+constexpr const char* accepted_names =
+    "accepted: FILE.png (the last frame), FILE.gif (an animation), FILE.mp4 (a video) or a numbered name "
+    "such as frames/%04d.png (every frame, from 0)";
+#else
 constexpr const char* accepted_names =
     "accepted: FILE.png (the last frame), FILE.gif (an animation) or a numbered name such as "
     "frames/%04d.png (every frame, from 0)";
+#endif
 constexpr const char* accepted_places = "accepted: a file in a folder that can be created and written";
 constexpr const char* accepted_lengths = "accepted: names of files and folders of up to 255 bytes, 4000 in all";
 constexpr const char* accepted_patterns =
@@ -189,6 +195,14 @@ std::optional<RecordName> parse_parts(const std::string& value, std::string& err
       name.kind = RecordKind::last_frame;
     } else if (ends_with_extension(value, ".gif")) {
       name.kind = RecordKind::animation;
+    } else if (ends_with_extension(value, ".mp4")) {
+#ifdef VELMORA_HAVE_MP4
+      name.kind = RecordKind::video;
+#else
+      error = refuse(value, "this build writes no MP4 (it was built without libavformat and libavcodec)",
+                     accepted_names);
+      return std::nullopt;
+#endif
     } else {
       error = refuse(value, "unknown kind of file", accepted_names);
       return std::nullopt;

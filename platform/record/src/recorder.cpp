@@ -17,6 +17,7 @@ class LockedRecorder final : public Recorder {
   bool frame(const core::Frame& frame, double seconds, std::string& error) override {
     return recorder_->frame(frame, seconds, error);
   }
+  void shown_until(double seconds) override { recorder_->shown_until(seconds); }
   bool finish(std::string& error) override {
     const bool finished = recorder_->finish(error);
     lock_.release();
@@ -37,6 +38,11 @@ std::unique_ptr<Recorder> make_recorder(const RecordName& name, std::string temp
     case RecordKind::last_frame: return make_last_frame_recorder(name, std::move(temp_path));
     case RecordKind::numbered: return make_numbered_recorder(name, std::move(temp_path));
     case RecordKind::animation: return make_gif_recorder(name, std::move(temp_path));
+#ifdef VELMORA_HAVE_MP4
+    case RecordKind::video: return make_mp4_recorder(name, std::move(temp_path));
+#else
+    case RecordKind::video: break;  // refused by its name
+#endif
   }
   return nullptr;
 }
