@@ -16,8 +16,8 @@ constexpr std::int64_t last_frame_ticks = Mp4Stream::ticks_per_second / 60;
 
 class Mp4Recorder final : public Recorder {
  public:
-  Mp4Recorder(std::string path, std::string temp_path)
-      : stream_(std::move(path), temp_path), temp_path_(std::move(temp_path)) {}
+  Mp4Recorder(std::shared_ptr<const Folder> folder, std::string name, std::string temp_name)
+      : folder_(std::move(folder)), stream_(*folder_, std::move(name), temp_name), temp_name_(std::move(temp_name)) {}
 
   bool frame(const core::Frame& frame, double seconds, std::string& error) override {
     if (finished_ || !failure_.empty()) return true;  // a broken stream is reported once, and at finish
@@ -53,7 +53,7 @@ class Mp4Recorder final : public Recorder {
     return failure_.empty();
   }
 
-  void abandon() noexcept override { ::unlink(temp_path_.c_str()); }
+  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
 
  private:
   // The frame shown before ends after length ticks; one that was on the
@@ -69,8 +69,9 @@ class Mp4Recorder final : public Recorder {
     return false;
   }
 
+  const std::shared_ptr<const Folder> folder_;
   Mp4Stream stream_;
-  const std::string temp_path_;
+  const std::string temp_name_;
   FrameClock clock_{Mp4Stream::ticks_per_second};
   StoredFrame pending_;  // the frame shown last, written when the next one ends it
   std::optional<double> until_;
@@ -81,8 +82,9 @@ class Mp4Recorder final : public Recorder {
 
 }  // namespace
 
-std::unique_ptr<Recorder> make_mp4_recorder(const RecordName& name, std::string temp_path) {
-  return std::make_unique<Mp4Recorder>(name.path, std::move(temp_path));
+std::unique_ptr<Recorder> make_mp4_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
+                                            std::string temp_name) {
+  return std::make_unique<Mp4Recorder>(std::move(folder), name.file, std::move(temp_name));
 }
 
 }  // namespace velmora::record

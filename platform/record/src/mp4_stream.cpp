@@ -85,7 +85,8 @@ std::int64_t seek_reader(void* opaque, std::int64_t offset, int whence) noexcept
 
 }  // namespace
 
-Mp4Stream::Mp4Stream(std::string path, std::string temp_path) : file_(std::move(path), std::move(temp_path)) {}
+Mp4Stream::Mp4Stream(const Folder& folder, std::string name, std::string temp_name)
+    : file_(folder, std::move(name), std::move(temp_name)) {}
 
 Mp4Stream::~Mp4Stream() { discard(); }
 
@@ -132,7 +133,7 @@ int Mp4Stream::close_reading(AVFormatContext*, AVIOContext* io) noexcept {
 
 bool Mp4Stream::fail(std::string& error, int av_error) {
   error = io_failed_ ? write_error(file_.path(), file_.error_number())
-                     : "cannot write '" + file_.path() + "': " + av_reason(av_error);
+                     : write_error(file_.path(), av_reason(av_error));
   discard();
   return false;
 }
@@ -158,7 +159,7 @@ bool Mp4Stream::begin(int width, int height, double pixel_aspect, std::string& e
 bool Mp4Stream::open_encoder(double pixel_aspect, std::string& error) {
   const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
   if (codec == nullptr) {
-    error = "cannot write '" + file_.path() + "': this system's libavcodec has no H.264 encoder (libx264)";
+    error = write_error(file_.path(), "this system's libavcodec has no H.264 encoder (libx264)");
     discard();
     return false;
   }

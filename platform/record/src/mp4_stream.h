@@ -27,7 +27,8 @@ class Mp4Stream {
   // The stream's clock: a frame's start and length are whole ticks of it.
   static constexpr int ticks_per_second = 90000;
 
-  Mp4Stream(std::string path, std::string temp_path);
+  // The MP4 name in folder, written through temp_name there.
+  Mp4Stream(const Folder& folder, std::string name, std::string temp_name);
   Mp4Stream(const Mp4Stream&) = delete;
   Mp4Stream& operator=(const Mp4Stream&) = delete;
   // Discards the temporary file unless end() succeeded.
