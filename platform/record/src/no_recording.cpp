@@ -8,4 +8,10 @@ std::unique_ptr<Recorder> Recorder::open(const std::string& value, std::string& 
   return nullptr;
 }
 
+std::unique_ptr<Recorder> Recorder::open_in_background(const std::string& value, std::string& error) {
+  return open(value, error);
+}
+
+bool Recorder::writes_mp4() { return false; }
+
 }  // namespace velmora::record

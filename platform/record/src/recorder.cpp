@@ -48,6 +48,14 @@ std::unique_ptr<Recorder> make_recorder(const RecordName& name, RecordPlace& pla
 
 }  // namespace
 
+bool Recorder::writes_mp4() {
+#ifdef VELMORA_HAVE_MP4
+  return true;
+#else
+  return false;
+#endif
+}
+
 std::unique_ptr<Recorder> Recorder::open(const std::string& value, std::string& error) {
   auto name = parse_record_name(value, error);
   if (!name) return nullptr;

@@ -19,6 +19,12 @@ class Recorder {
   // the target's lock for the run and picks the kind from the name. nullptr
   // with a one-line reason in error otherwise: then nothing is left behind.
   static std::unique_ptr<Recorder> open(const std::string& value, std::string& error);
+  // The same, encoding on a thread of its own: frame() only copies the
+  // frame, so drawing keeps its pace. A failure comes back with a later frame
+  // or at finish.
+  static std::unique_ptr<Recorder> open_in_background(const std::string& value, std::string& error);
+  // Whether this build writes NAME.mp4.
+  static bool writes_mp4();
 
   // A frame was shown at time seconds of the clock. False with a reason
   // when a file could not be written; later frames are still attempted.
