@@ -14,12 +14,14 @@ constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile std::sig_atomic_t signals_received = 0;
 std::sig_atomic_t signals_taken = 0;
 record::Recorder* volatile recorder_to_abandon = nullptr;
+record::Recorder* volatile key_recorder_to_abandon = nullptr;
 
 // Only sets the flag, except for the second signal, which must end at once.
 extern "C" void on_signal(int number) {
   signals_received = signals_received + 1;  // all of them are blocked in here
   if (signals_received < 2) return;
   if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
+  if (record::Recorder* recorder = key_recorder_to_abandon) recorder->abandon();
   backends::give_back_all_now();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -45,6 +47,8 @@ void install_signal_handlers(record::Recorder* recorder) {
     if (previous.sa_handler != SIG_IGN) sigaction(number, &action, nullptr);
   }
 }
+
+void set_key_recorder_to_abandon(record::Recorder* recorder) { key_recorder_to_abandon = recorder; }
 
 bool take_signal_press() {
   if (signals_received <= signals_taken) return false;
