@@ -7,6 +7,9 @@
 //   paced30_P_S_...                 the same at VELMORA_FPS=30
 //   unpaced_P_S_rate                VELMORA_FPS=0: at most one frame a
 //       refresh (1/60 s plus how much faster the mean interval is)
+//   recording_F_P_S_median, _p99, _rate   at 60 frames a second with the
+//       recording key's F (gif or mp4) running from the title on: the same
+//       goals as without
 //   cpu_P_S                         the program's CPU per frame shown, against
 //       the 16.7 ms a frame lasts: goal 1 ms (0.06), 2 ms (0.12) for lattice
 //       and tumble at full screen
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "program_runs.h"
 
@@ -75,6 +79,23 @@ const bool registered = [] {
         add(prefix + "_rate", {program, full, fps}, Statistic::rate, 1.005);
       }
       add("unpaced_" + where + "_rate", {program, full, 0}, Statistic::unpaced_rate, 1.005);
+    }
+  }
+#ifdef VELMORA_BENCH_MP4
+  const std::vector<const char*> formats{"gif", "mp4"};
+#else
+  const std::vector<const char*> formats{"gif"};
+#endif
+  for (const char* format : formats) {
+    for (const char* program : {"rockfield", "tumble"}) {
+      for (bool full : {false, true}) {
+        const std::string prefix =
+            std::string("recording_") + format + "_" + program + (full ? "_full" : "_window");
+        const RunCase run{program, full, 60, format};
+        add(prefix + "_median", run, Statistic::median, 1.01);
+        add(prefix + "_p99", run, Statistic::p99, 1.06);
+        add(prefix + "_rate", run, Statistic::rate, 1.005);
+      }
     }
   }
   for (const char* program : {"rockfield", "lattice", "tumble", "globe"}) {

@@ -12,6 +12,7 @@ struct RunCase {
   std::string program;  // rockfield, lattice, tumble, globe
   bool fullscreen;      // 1920 x 1080, or the first window on that desktop
   int fps;              // VELMORA_FPS; 0 runs for a fixed time
+  std::string key_recording{};  // "gif" or "mp4": the recording key pressed during the title
 };
 
 // What a run showed after its title and a settling half second.

@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,6 +15,7 @@ namespace {
 // Frames waiting for the encoder at most; a drawing thread faster than the
 // encoder for longer than this waits for it rather than filling memory.
 constexpr std::size_t most_waiting = 120;
+constexpr int background_niceness = 10;
 
 struct Shown {
   StoredFrame frame;
@@ -60,6 +64,9 @@ class BackgroundRecorder final : public Recorder {
 
  private:
   void encode() {
+    // Below the drawing thread, and so are the encoder's own threads, which
+    // start from this one: a busy machine gives the picture its time first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), background_niceness);
     std::unique_lock lock(mutex_);
     for (;;) {
       work_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
