@@ -127,6 +127,27 @@ TEST_P(FullDisk, IsToldOnceAndLeavesTheEarlierFile) {
 INSTANTIATE_TEST_SUITE_P(Kinds, FullDisk, ::testing::ValuesIn(recordings),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A failure told to a stderr whose reader is gone: the write fails (no
+// SIGPIPE ends the run) and the status is still that of the recording.
+TEST(FullDisk, WithStderrAPipeNoOneReadsTheRunStillEndsAsAFailedRecording) {
+  test_support::TempDir dir;
+  const SmallDisk disk(dir.path() / "disk", 0);
+  if (!disk.mounted()) GTEST_SKIP() << cannot_mount;
+  disk.fill_up();
+  int no_reader[2];
+  ASSERT_EQ(::pipe(no_reader), 0);
+  ::close(no_reader[0]);
+  test_support::ProcessOptions options = test_support::headless_options(
+      {{"VELMORA_RECORD", dir.file("disk/run.gif")}, {"VELMORA_FRAMES", "20"}});
+  options.args = {"-c", "exec 2>&" + std::to_string(no_reader[1]) + "; exec \"$0\"",
+                  test_support::program_path("globe")};
+  const auto r = test_support::run_process("/bin/sh", options);
+  ::close(no_reader[1]);
+  EXPECT_EQ(r.term_signal, 0);
+  EXPECT_EQ(r.exit_status, recording_failed);
+  EXPECT_EQ(names_in(dir.path() / "disk"), std::set<std::string>{"filler"});
+}
+
 // A name may hold any byte; the line telling of it holds none that acts on
 // the terminal or breaks the line.
 TEST(FullDisk, ANameWithControlBytesIsToldEscapedOnOneLine) {

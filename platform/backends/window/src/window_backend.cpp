@@ -1,5 +1,9 @@
 #include "window_backend.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +60,14 @@ void choose_video_drivers() {
 // tried adds nothing, unless SDL_VIDEODRIVER chose them.
 std::string no_display_reason() { return set("SDL_VIDEODRIVER") ? SDL_GetError() : ""; }
 
+// A sleep ends up to the thread's timer slack late (50 us unless set): a
+// microsecond lets a frame's wait end on time asleep rather than spinning.
+void wake_on_time() {
+#ifdef __linux__
+  prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+#endif
+}
+
 bool start_video() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   choose_video_drivers();
@@ -65,6 +77,7 @@ bool start_video() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   guard_x11_errors();
+  wake_on_time();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   static const bool guarded = (std::atexit(close_at_exit), true);
   (void)guarded;
@@ -191,8 +204,15 @@ void WindowBackend::take_refresh_rate() {
 
 void WindowBackend::present(const Frame& frame) {
   // A copy: the program draws its next pass on the page before a held-back
-  // frame, an expose or a pause shows this one.
-  latest_pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+  // frame, an expose or a pause shows this one. Only the rows that changed
+  // are copied, and only those are looked at again when it is shown.
+  if (latest_ && latest_pixels_.size() == frame.pixels.size() && latest_->width == frame.width) {
+    changed_ = changed_.joined(
+        core::copy_changed_rows(frame.pixels.data(), latest_pixels_.data(), {frame.width, frame.height}));
+  } else {
+    latest_pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+    changed_ = {0, frame.height};
+  }
   latest_palette_.assign(frame.palette.begin(), frame.palette.end());
   latest_ = frame;
   latest_->pixels = latest_pixels_;
@@ -233,10 +253,10 @@ void WindowBackend::wait_until(double t, KeySink& keys) {
       if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000))) handle(event, keys);
       continue;
     }
-    // ...then the last millisecond or two on the clock alone: events wait
-    // for the next turn, rather than asking the X server on every yield.
-    if (left > 0.0002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0001));
-    while (now() < wake) std::this_thread::yield();
+    // ...then the last millisecond or two asleep on the clock alone (the
+    // thread's timer slack is small, so it wakes on time without spinning):
+    // events wait for the next turn.
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
 }
 
@@ -379,11 +399,12 @@ void WindowBackend::draw() {
   if (lost_) return;
   // A hidden or minimised window costs nothing; it is redrawn when shown.
   if (!shown(window_)) return;
-  if (!presenter_->show(*latest_, shape_)) return;
+  if (!presenter_->show(*latest_, shape_, changed_)) return;
+  changed_ = {0, 0};
   last_drawn_ = now();
   throttle_.shown(last_drawn_);
   ++frames_drawn_;
-  present_log_.shown();
+  present_log_.shown(presenter_->written());
 }
 
 void WindowBackend::set_fullscreen(bool full) {

@@ -73,6 +73,7 @@ class WindowBackend final : public Backend {
   std::vector<std::uint8_t> latest_pixels_;
   std::vector<core::Rgb> latest_palette_;
   bool pending_ = false;   // latest_ is not on the screen yet
+  core::Rows changed_{0, 0};  // the rows of latest_ that may differ from the frame drawn before
   bool closed_ = false;    // the user closed the window; told by the next poll
   bool paused_ = false;
   bool lost_ = false;      // destroyed by another client: never touched again
