@@ -8,6 +8,7 @@
 
 #include "frames.h"
 #include "picture_keys.h"
+#include "saver_arguments.h"
 #include "signals.h"
 #include "stand_in.h"
 #include "standard_streams.h"
@@ -50,7 +51,7 @@ State& detail::start_from_environment() {
   keep_standard_streams_open();
   // From here on a signal is a key press, whatever moment of start-up it meets.
   install_signal_handlers(nullptr);
-  auto parsed = parse_settings(process_environment);
+  auto parsed = parse_settings(process_environment, process_arguments());
   if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
   Settings settings = std::get<Settings>(std::move(parsed));
 
