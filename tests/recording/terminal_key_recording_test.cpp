@@ -3,6 +3,9 @@
 // a second one gets the next number, and the run ends as usual.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -60,6 +63,35 @@ TEST(TerminalKeyRecording, TwoRecordingsOfTheCellsRunGetTwoNumbers) {
   ASSERT_TRUE(session.send_keys({"q"}));
   EXPECT_EQ(session.exit_status(), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.file("rockfield-0002.gif")));
+}
+
+// A signal ends the run through its end sequence, which finishes the file.
+TEST(TerminalKeyRecording, ASignalWhileRecordingFinishesTheFile) {
+  if (terminal_test::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed (apt-get install tmux)";
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    InFolder folder;
+    terminal_test::TmuxSession session(160, 50, test_support::program_path("globe"), {{"VELMORA_VIDEO", "terminal"}});
+    ASSERT_EQ(session.failure(), "");
+    session.begin();
+    const auto pid = session.pid();
+    ASSERT_TRUE(pid);
+    ASSERT_TRUE(session.send_keys({"C-F6"}));
+    // The title says nothing in a terminal: the recording is there once its
+    // temporary file is.
+    ASSERT_TRUE(test_support::wait_for([&] {
+      for (const auto& entry : std::filesystem::directory_iterator(folder.file(".")))
+        if (entry.path().filename().string().find("globe-0000.gif") != std::string::npos) return true;
+      return false;
+    }));
+    ASSERT_EQ(::kill(*pid, number), 0);
+    EXPECT_TRUE(session.exit_status());
+    const auto gif = written_gif(folder.file("globe-0000.gif"));
+    ASSERT_TRUE(gif);
+    EXPECT_GE(gif->frames, 1);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.file(".")))
+      EXPECT_EQ(entry.path().filename().string(), "globe-0000.gif") << "left behind";
+  }
 }
 
 }  // namespace
