@@ -4,7 +4,10 @@
 // window's screenshots taken at the same moments, and a second recording of
 // the run gets the next number.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <cmath>
@@ -112,6 +115,57 @@ TEST_P(KeyRecording, ItsFramesAreTheScreenshotsOfTheSameMoments) {
   EXPECT_GE(test_support::psnr(*last, frames.back().picture), format.least_psnr);
   EXPECT_TRUE(std::filesystem::exists(folder.file("rockfield-0001" + extension)));
   EXPECT_FALSE(std::filesystem::exists(folder.file("rockfield-0002" + extension)));
+}
+
+// A tmpfs of 64 KiB as the current folder: no room for a recording.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::filesystem::path& at) : at_(at) {
+    std::filesystem::create_directory(at_);
+    mounted_ = ::mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=64k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount(at_.c_str());
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::filesystem::path at_;
+  bool mounted_ = false;
+};
+
+// The disk fills while the key records: told on stderr and in the title,
+// and the run goes on and ends well.
+TEST(KeyRecordingFailure, IsToldAndTheRunGoesOn) {
+  if (window_test::find_tool("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed (apt-get install xdotool)";
+  test_support::TempDir dir;
+  SmallDisk disk(dir.path() / "disk");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+  window_test::XServer server(1280, 1024);
+  ASSERT_EQ(server.failure(), "");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path() / "disk");
+  test_support::ProcessOptions options;
+  options.env = {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"VELMORA_VIDEO", "window"}};
+#if defined(__SANITIZE_ADDRESS__)
+  options.env.push_back({"LSAN_OPTIONS", "suppressions=" LSAN_SUPPRESSIONS ":print_suppressions=0"});
+#endif
+  auto running = std::async(std::launch::async,
+                            [&] { return test_support::run_process(test_support::program_path("lattice"), options); });
+  const auto window = window_test::find_window(server.display(), "lattice - Velmora");
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(window);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  window_test::send_key(server.display(), *window, "ctrl+alt+F5");
+  EXPECT_TRUE(window_test::find_window(server.display(), "lattice - Velmora - recording failed"));
+  EXPECT_TRUE(window_test::window_exists(server.display(), "lattice - Velmora - recording failed"))
+      << "the program did not go on";
+  window_test::send_key(server.display(), *window, "Escape");
+  const auto result = running.get();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_NE(result.err.find("lattice: recording failed: cannot write"), std::string::npos) << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "disk/lattice-0000.gif"));
 }
 
 #ifdef VELMORA_TEST_MP4

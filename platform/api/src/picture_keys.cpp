@@ -59,6 +59,7 @@ void retitle(State& s) { s.surface.backend->retitle(surface_title(s)); }
 
 void start_key_recording(State& s) {
   KeyRecording& k = s.key_recording;
+  k.failed = false;
   const std::string extension = s.settings.key_recording == KeyRecordingFormat::mp4 ? ".mp4" : ".gif";
   std::string error = "every recording name is taken";
   // A name another run took in the meantime is locked: the next is tried.
@@ -97,8 +98,8 @@ std::filesystem::path next_picture_path(const std::string& program, const std::s
 
 std::string surface_title(const State& s) {
   std::string title = s.program + " - Velmora";
-  if (s.key_recording.recorder) title += " - recording";
-  else if (s.key_recording.failed) title += " - recording failed";
+  if (s.key_recording.failed) title += " - recording failed";
+  else if (s.key_recording.recorder) title += " - recording";
   return title;
 }
 
