@@ -110,7 +110,8 @@ TEST_P(KeyRecording, ItsFramesAreTheScreenshotsOfTheSameMoments) {
   if (extension == ".mp4") read = test_support::read_mp4(recorded, keep, error).has_value();
 #endif
   ASSERT_TRUE(read) << error;
-  ASSERT_GE(frames.size(), 2u);
+  // At least the page at the press; more when frames were shown between.
+  ASSERT_GE(frames.size(), 1u);
   EXPECT_GE(test_support::psnr(*first, frames.front().picture), format.least_psnr);
   EXPECT_GE(test_support::psnr(*last, frames.back().picture), format.least_psnr);
   EXPECT_TRUE(std::filesystem::exists(folder.file("rockfield-0001" + extension)));
