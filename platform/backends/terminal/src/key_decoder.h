@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
+#include "velmora/backends/backend.h"
 #include "velmora/core/key_buffer.h"
 
 namespace velmora::backends::terminal {
@@ -30,6 +32,9 @@ class KeyDecoder {
 
   const Tally& tally() const { return tally_; }
   std::size_t pending() const { return pending_.size(); }
+  // The screenshot (Ctrl+F5) and recording keys (Ctrl+Alt+F5, Ctrl+F6)
+  // decoded since the last call; they are no keys of the program's.
+  std::vector<PictureKey> take_picture_keys() { return std::exchange(picture_keys_, {}); }
 
  private:
   // Decodes one key or sequence at the start of rest; returns the bytes
@@ -43,6 +48,7 @@ class KeyDecoder {
   std::vector<std::uint8_t> pending_;
   bool skipping_ = false;
   Tally tally_;
+  std::vector<PictureKey> picture_keys_;
 };
 
 }  // namespace velmora::backends::terminal

@@ -177,7 +177,9 @@ class WaylandWindow : public testing::TestWithParam<Case> {};
 TEST_P(WaylandWindow, ShowsTheHeadlessFrameAtTheOutputsPixelsAndEndsOnAKey) {
   for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
     if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
-  const auto [program, scale] = GetParam();
+  // Named copies, not a structured binding: the checks below capture them.
+  const auto program = GetParam().program;
+  const int scale = GetParam().scale;
   test_support::TempDir dir;
 
   // The title screen, the same in every run, as the headless backend has
