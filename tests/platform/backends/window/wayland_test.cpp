@@ -42,8 +42,6 @@ using test_support::ProcessResult;
 using test_support::RgbImage;
 using test_support::RgbPixel;
 
-constexpr RgbPixel background{0x33, 0x66, 0x99};
-
 // weston in a window of the X server, an output of 800 x 600 at the scale
 // given (twice the pixels at 2), no panel, a plain background; until
 // destroyed.
@@ -177,7 +175,9 @@ class WaylandWindow : public testing::TestWithParam<Case> {};
 TEST_P(WaylandWindow, ShowsTheHeadlessFrameAtTheOutputsPixelsAndEndsOnAKey) {
   for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
     if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
-  const auto [program, scale] = GetParam();
+  // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
+  const char* const program = GetParam().program;
+  const int scale = GetParam().scale;
   test_support::TempDir dir;
 
   // The title screen, the same in every run, as the headless backend has
