@@ -42,6 +42,8 @@ using test_support::ProcessResult;
 using test_support::RgbImage;
 using test_support::RgbPixel;
 
+constexpr RgbPixel background{0x33, 0x66, 0x99};
+
 // weston in a window of the X server, an output of 800 x 600 at the scale
 // given (twice the pixels at 2), no panel, a plain background; until
 // destroyed.
@@ -175,8 +177,8 @@ class WaylandWindow : public testing::TestWithParam<Case> {};
 TEST_P(WaylandWindow, ShowsTheHeadlessFrameAtTheOutputsPixelsAndEndsOnAKey) {
   for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
     if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
-  // Plain names, not a structured binding: clang before 16 cannot capture one in a lambda.
-  const char* const program = GetParam().program;
+  // Named copies, not a structured binding: the checks below capture them.
+  const auto program = GetParam().program;
   const int scale = GetParam().scale;
   test_support::TempDir dir;
 
