@@ -233,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, WaylandWindow,
                            return std::string(param.param.program) + "_scale" + std::to_string(param.param.scale);
                          });
 
+// The compositor's background, as its configuration above sets it.
+constexpr RgbPixel background{0x33, 0x66, 0x99};
+
 // The share of the output in the compositor's background colour.
 double background_share(const RgbImage& shot) {
   long count = 0;
