@@ -42,6 +42,8 @@ using test_support::ProcessResult;
 using test_support::RgbImage;
 using test_support::RgbPixel;
 
+constexpr RgbPixel background{0x33, 0x66, 0x99};
+
 // weston in a window of the X server, an output of 800 x 600 at the scale
 // given (twice the pixels at 2), no panel, a plain background; until
 // destroyed.
