@@ -15,7 +15,7 @@
 #include <thread>
 #include <tuple>
 
-#include "private_display.h"
+#include "velmora/test_support/x_server.h"
 
 extern char** environ;
 
@@ -112,11 +112,11 @@ const ShownFrames& shown_frames(const RunCase& run) {
   if (auto found = runs.find(key); found != runs.end()) return found->second;
   ShownFrames& shown = runs[key];
   // Each started the first time a run needs it, stopped when the process ends.
-  static std::unique_ptr<PrivateXvfb> desktop, desktop_4k;
-  std::unique_ptr<PrivateXvfb>& used = run.screen == Screen::full_4k ? desktop_4k : desktop;
-  if (!used) used = run.screen == Screen::full_4k ? std::make_unique<PrivateXvfb>(3840, 2160)
-                                                  : std::make_unique<PrivateXvfb>(1920, 1080);
-  PrivateXvfb& server = *used;
+  static std::unique_ptr<test_support::XServer> desktop, desktop_4k;
+  const bool is_4k = run.screen == Screen::full_4k;
+  std::unique_ptr<test_support::XServer>& used = is_4k ? desktop_4k : desktop;
+  if (!used) used = std::make_unique<test_support::XServer>(is_4k ? 3840 : 1920, is_4k ? 2160 : 1080);
+  test_support::XServer& server = *used;
   if (!server.failure().empty()) {
     shown.failure = server.failure();
     return shown;

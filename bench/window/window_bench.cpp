@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "color_table.h"
-#include "private_display.h"
 #include "surface_presenter.h"
 #include "window_backend.h"
 #include "velmora/core/palette.h"
+#include "velmora/test_support/x_server.h"
 
 namespace velmora::window_bench {
 namespace {
@@ -46,6 +46,16 @@ struct Picture {
   double pixel_aspect;
   std::vector<std::uint8_t> pixels;
 };
+
+// The desktop's display when there is one, otherwise a private Xvfb for the
+// rest of the run: empty, or why there is none.
+std::string ensure_display() {
+  if (const char* display = std::getenv("DISPLAY"); display && *display) return {};
+  static const test_support::XServer server;
+  if (!server.failure().empty()) return server.failure();
+  setenv("DISPLAY", server.display().c_str(), 1);
+  return {};
+}
 
 bool have_display(benchmark::State& state) {
   static const std::string why = ensure_display();
@@ -123,9 +133,9 @@ struct NoKeys final : backends::KeySink {
 // period: the frame presented, then the wait to the next one, in which the
 // backend shows it when due.
 void unchanged_frame(benchmark::State& state, int width, int height) {
-  static std::map<std::pair<int, int>, std::unique_ptr<PrivateXvfb>> servers;
+  static std::map<std::pair<int, int>, std::unique_ptr<test_support::XServer>> servers;
   auto& server = servers[{width, height}];
-  if (!server) server = std::make_unique<PrivateXvfb>(width, height);
+  if (!server) server = std::make_unique<test_support::XServer>(width, height);
   if (!server->failure().empty()) {
     state.SkipWithError(server->failure().c_str());
     return;

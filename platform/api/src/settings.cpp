@@ -1,10 +1,12 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
 
+#include "saver_arguments.h"
 #include "velmora/backends/backend.h"
 #include "velmora/core/printable.h"
 
@@ -102,6 +104,41 @@ std::string read_video(Reader& reader) {
   return default_video();
 }
 
+std::optional<backends::SaverWindow> read_saver(Reader& reader) {
+  const auto value = reader.text("XSCREENSAVER_WINDOW");
+  if (!value) return std::nullopt;
+  const auto id = window_id(*value);
+  if (!id) {
+    reader.fail(refusal("XSCREENSAVER_WINDOW", *value, "the id of the window to draw into, such as 0x1a00004"));
+    return std::nullopt;
+  }
+  return backends::SaverWindow{*id, false};
+}
+
+// --window-id names the window outright; --root means the saver's window
+// when the saver gives one, the screen's root window otherwise. Drawing into
+// it needs the window backend, whatever the default.
+void take_saver_window(Reader& reader, std::span<const std::string> arguments, Settings& settings) {
+  const auto given = read_saver_arguments(arguments);
+  if (const auto* error = std::get_if<std::string>(&given)) {
+    reader.fail(*error);
+    return;
+  }
+  const auto& saver = std::get<SaverArguments>(given);
+  settings.saver = read_saver(reader);
+  if (saver.window_id)
+    settings.saver = backends::SaverWindow{*saver.window_id, false};
+  else if (!settings.saver && saver.root)
+    settings.saver = backends::SaverWindow{0, true};
+  if (!settings.saver || settings.video_given) return;
+  const auto entries = backends::registered();
+  if (std::none_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.name == std::string_view("window"); })) {
+    reader.fail("this build has no window backend to draw into the screen saver's window");
+    return;
+  }
+  settings.video = "window";
+}
+
 int read_adapter(Reader& reader) {
   const auto value = reader.text("VELMORA_ADAPTER");
   if (!value) return 9;
@@ -131,6 +168,20 @@ std::string default_video() {
   return "headless";
 }
 
+std::optional<std::uint64_t> window_id(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  std::uint64_t id = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, id, base);
+  constexpr std::uint64_t largest = (std::uint64_t{1} << 29) - 1;
+  if (text.empty() || error != std::errc{} || stop != end || id == 0 || id > largest) return std::nullopt;
+  return id;
+}
+
 std::optional<int> adapter_driver(std::string_view name) {
   for (const auto& adapter : adapters) {
     if (adapter.name == name) return adapter.driver;
@@ -138,7 +189,8 @@ std::optional<int> adapter_driver(std::string_view name) {
   return std::nullopt;
 }
 
-std::variant<Settings, std::string> parse_settings(const Environment& environment) {
+std::variant<Settings, std::string> parse_settings(const Environment& environment,
+                                                   std::span<const std::string> arguments) {
   Reader reader(environment);
   Settings settings;
   settings.video = read_video(reader);
@@ -161,6 +213,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& environmen
   settings.correct_aspect = reader.flag("VELMORA_ASPECT", true,
                                         "1 (pixels in the shape they had on their monitor) or 0 "
                                         "(square pixels)");
+  take_saver_window(reader, arguments, settings);
   if (!reader.error().empty()) return reader.error();
   return settings;
 }

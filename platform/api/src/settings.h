@@ -2,12 +2,16 @@
 // opens, so a mistyped value stops the program with a clear message.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "velmora/backends/backend.h"
 
 namespace velmora::platform {
 
@@ -23,6 +27,9 @@ struct Settings {
   int scale = 0;             // 0: the largest that fits
   bool fullscreen = false;
   bool correct_aspect = true;
+  // A screen saver's window to draw into (XSCREENSAVER_WINDOW): the window
+  // backend, its keys the saver's.
+  std::optional<backends::SaverWindow> saver;
 };
 
 // Looks a variable up: nullopt when it is not set.
@@ -34,9 +41,15 @@ std::optional<std::string> process_environment(const char* name);
 // The backend used when VELMORA_VIDEO is not set.
 std::string default_video();
 
-// Settings, or the message: one line for each bad value. VELMORA_RECORD is
+// Settings from the environment and a screen saver's arguments, or the
+// message: one line for each bad value. VELMORA_RECORD is
 // taken as it is: the recorder judges it.
-std::variant<Settings, std::string> parse_settings(const Environment& environment);
+std::variant<Settings, std::string> parse_settings(const Environment& environment,
+                                                   std::span<const std::string> arguments = {});
+
+// An X window id as a screen saver gives it: 0x hexadecimal or decimal, not
+// 0, within X's 29 bits; nullopt otherwise.
+std::optional<std::uint64_t> window_id(std::string_view text);
 
 // The driver number of an adapter name (cga ... pc3270, none: 0); nullopt when unknown.
 std::optional<int> adapter_driver(std::string_view name);

@@ -7,8 +7,10 @@
 #include <variant>
 
 #include "frames.h"
+#include "saver_arguments.h"
 #include "signals.h"
 #include "stand_in.h"
+#include "standard_streams.h"
 
 namespace velmora::platform {
 
@@ -45,21 +47,26 @@ void call_at_exit() { std::atexit(end_at_exit); }
 }  // namespace
 
 State& detail::start_from_environment() {
-  auto parsed = parse_settings(process_environment);
+  keep_standard_streams_open();
+  // From here on a signal is a key press, whatever moment of start-up it meets.
+  install_signal_handlers(nullptr);
+  auto parsed = parse_settings(process_environment, process_arguments());
   if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
   Settings settings = std::get<Settings>(std::move(parsed));
 
   std::unique_ptr<record::Recorder> recorder;
   if (settings.record) {
+    // A second signal while the files are made would end the run before the
+    // handlers know of them.
+    const EndingSignalsHeld held;
     std::string error;
     recorder = record::Recorder::open(*settings.record, error);
     if (!recorder) refuse_to_start(error);
+    install_signal_handlers(recorder.get());
   }
   auto backend = backends::create(settings.video);  // the parser knows the names
-  record::Recorder* to_abandon = recorder.get();
   current = new State(std::move(settings), std::move(backend), std::move(recorder),
                       program_invocation_short_name, Run::program);
-  install_signal_handlers(to_abandon);
   call_at_exit();
   return *current;
 }

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,24 +34,24 @@ TEST(FillPoly, SolidOutlineOverTheFill) {
   canvas.set_fill_style(1, 2);
   const Point16 square[] = {{1, 1}, {6, 1}, {6, 4}, {1, 4}};
   canvas.fill_poly(square);
-  EXPECT_EQ(picture(canvas), rows({"........",
-                                   ".######.",
-                                   ".#2222#.",
-                                   ".#2222#.",
-                                   ".######.",
-                                   "........"}));
+  EXPECT_PICTURE(picture(canvas), rows({"........",
+                                        ".######.",
+                                        ".#2222#.",
+                                        ".#2222#.",
+                                        ".######.",
+                                        "........"}));
 }
 
 TEST(FillPoly, InvisibleOutlineLeavesTheFillCoveringIt) {
   Canvas canvas = make_canvas(8, 6);
   const Point16 square[] = {{1, 1}, {6, 1}, {6, 4}, {1, 4}};
   fill_alone(canvas, square, 2);
-  EXPECT_EQ(picture(canvas), rows({"........",
-                                   ".222222.",
-                                   ".222222.",
-                                   ".222222.",
-                                   ".222222.",
-                                   "........"}));
+  EXPECT_PICTURE(picture(canvas), rows({"........",
+                                        ".222222.",
+                                        ".222222.",
+                                        ".222222.",
+                                        ".222222.",
+                                        "........"}));
 }
 
 TEST(FillPoly, OutlineInTheLineStyleOverTheFill) {
@@ -59,10 +60,10 @@ TEST(FillPoly, OutlineInTheLineStyleOverTheFill) {
   canvas.set_line_style(1, 0, 1);  // dotted, each side restarting the pattern
   const Point16 box[] = {{0, 0}, {7, 0}, {7, 3}, {0, 3}};
   canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"#2#2#2##",
-                                   "#2222222",
-                                   "2222222#",
-                                   "##2#2#2#"}));
+  EXPECT_PICTURE(picture(canvas), rows({"#2#2#2##",
+                                        "#2222222",
+                                        "2222222#",
+                                        "##2#2#2#"}));
 }
 
 TEST(FillPoly, SolidOutlineOfOnePointIsThatPixelInTheLineColor) {
@@ -72,9 +73,9 @@ TEST(FillPoly, SolidOutlineOfOnePointIsThatPixelInTheLineColor) {
     canvas.set_fill_style(1, 2);
     canvas.settings().color = 9;
     canvas.fill_poly(points);
-    EXPECT_EQ(picture(canvas), rows({".....",
-                                     "..9..",
-                                     "....."}))
+    EXPECT_PICTURE(picture(canvas), rows({".....",
+                                          "..9..",
+                                          "....."}))
         << points.size() << " points";
   }
 }
@@ -93,7 +94,7 @@ TEST_P(FillPictureTest, FillsCentresInsideAndItsOutline) {
   const PolygonCase& c = GetParam();
   Canvas canvas = make_canvas(11, 9);
   fill_alone(canvas, c.points);
-  EXPECT_EQ(picture(canvas), c.expected);
+  EXPECT_PICTURE(picture(canvas), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,54 +292,60 @@ TEST(FillPoly, UprightRectanglesOfEveryRunLengthCoverExactlyTheirColumns) {
   }
 }
 
-TEST(FillPattern, UserPatternCoversInteriorAndOutline) {
-  Canvas canvas = make_canvas(8, 4);
-  canvas.set_line_style(4, 0, 1);
-  canvas.set_fill_pattern({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 2);
-  const Point16 box[] = {{0, 0}, {7, 0}, {7, 3}, {0, 3}};
-  canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"2.2.2.2.",
-                                   ".2.2.2.2",
-                                   "2.2.2.2.",
-                                   ".2.2.2.2"}));
-}
+constexpr std::array<std::uint8_t, 8> checkerboard = {0xAA, 0x55, 0xAA, 0x55,
+                                                      0xAA, 0x55, 0xAA, 0x55};
 
-TEST(FillPattern, PatternIsAnchoredToTheScreenAndZeroBitsErase) {
-  Canvas canvas = make_canvas(8, 4);
-  paint_all(canvas, 3);
-  canvas.set_line_style(4, 0, 1);
-  canvas.set_fill_pattern({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 2);
-  const Point16 box[] = {{3, 1}, {6, 1}, {6, 2}, {3, 2}};
-  canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"33333333",
-                                   "3332.2.3",
-                                   "333.2.23",
-                                   "33333333"}));
-}
+// A box filled with its outline hidden, on a page painted in one colour.
+struct StyledBox {
+  const char* what;
+  int width, height, background;
+  void (*style)(Canvas&);
+  std::array<Point16, 4> box;
+  std::string expected;
+};
 
-TEST(FillPattern, EmptyStyleFillsWithZero) {
-  Canvas canvas = make_canvas(5, 4);
-  paint_all(canvas, 3);
-  canvas.set_line_style(4, 0, 1);
-  canvas.set_fill_style(0, 9);
-  const Point16 box[] = {{1, 1}, {3, 1}, {3, 2}, {1, 2}};
-  canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"33333",
-                                   "3...3",
-                                   "3...3",
-                                   "33333"}));
-}
-
-TEST(FillPattern, StyleOutOfRangeInTheSettingsFillsSolidly) {
-  Canvas canvas = make_canvas(4, 3);
-  canvas.set_line_style(4, 0, 1);
-  canvas.settings().fill_style = static_cast<FillStyle>(99);
-  canvas.settings().fill_color = 6;
-  const Point16 box[] = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
-  canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"6666",
-                                   "6666",
-                                   "6666"}));
+TEST(FillPattern, EachStyleFillsABoxAsPictured) {
+  const StyledBox cases[] = {
+      {"a user pattern covers the interior and the outline", 8, 4, 0,
+       [](Canvas& c) { c.set_fill_pattern(checkerboard, 2); },
+       {{{0, 0}, {7, 0}, {7, 3}, {0, 3}}},
+       rows({"2.2.2.2.",
+             ".2.2.2.2",
+             "2.2.2.2.",
+             ".2.2.2.2"})},
+      {"a pattern is anchored to the screen and its zero bits erase", 8, 4, 3,
+       [](Canvas& c) { c.set_fill_pattern(checkerboard, 2); },
+       {{{3, 1}, {6, 1}, {6, 2}, {3, 2}}},
+       rows({"33333333",
+             "3332.2.3",
+             "333.2.23",
+             "33333333"})},
+      {"the empty style fills with 0", 5, 4, 3,
+       [](Canvas& c) { c.set_fill_style(0, 9); },
+       {{{1, 1}, {3, 1}, {3, 2}, {1, 2}}},
+       rows({"33333",
+             "3...3",
+             "3...3",
+             "33333"})},
+      {"a style out of range in the settings fills solidly", 4, 3, 0,
+       [](Canvas& c) {
+         c.settings().fill_style = static_cast<FillStyle>(99);
+         c.settings().fill_color = 6;
+       },
+       {{{0, 0}, {3, 0}, {3, 2}, {0, 2}}},
+       rows({"6666",
+             "6666",
+             "6666"})},
+  };
+  for (const StyledBox& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas = make_canvas(c.width, c.height);
+    paint_all(canvas, c.background);
+    canvas.set_line_style(4, 0, 1);
+    c.style(canvas);
+    canvas.fill_poly(c.box);
+    EXPECT_EQ(picture(canvas), c.expected);
+  }
 }
 
 TEST(FillPattern, BuiltInPatternsAreDistinctMixesOfSetAndClearPixels) {
@@ -517,7 +524,7 @@ TEST(FillSweep, UprightRectanglesMatchTheGeneralFill) {
     }
     fast.fill_poly(corners);
     reference.fill_poly(general);
-    ASSERT_EQ(picture(fast), picture(reference))
+    ASSERT_PICTURE(picture(fast), picture(reference))
         << "pass " << pass << ": " << left << "," << top << " - " << right << "," << bottom
         << " fill " << style << " line " << line << " pattern " << pattern;
   }
@@ -630,7 +637,7 @@ TEST(FillSweep, ConvexAndSkewedPolygonsMatchTheGeneralWayAndTheReference) {
     }
     fast.fill_poly(polygon);
     general.fill_poly(thrice);
-    ASSERT_EQ(picture(fast), picture(general)) << "pass " << pass;
+    ASSERT_PICTURE(picture(fast), picture(general)) << "pass " << pass;
 
     if (style.fill_style != 1 || style.line_style != 4) continue;
     Canvas outline = make_canvas(width, height);

@@ -12,6 +12,7 @@
 
 #include "key_translation.h"
 #include "renderer_presenter.h"
+#include "saver_window.h"
 #include "screenshot.h"
 #include "surface_presenter.h"
 #include "x11_watch.h"
@@ -48,12 +49,20 @@ bool set(const char* variable) {
 }
 
 // SDL falls back on drivers that show nothing (offscreen, dummy) when no
-// display is there; those only when SDL_VIDEODRIVER asks for them. Wayland
-// only where it can be, so that its library does not complain otherwise.
-void choose_video_drivers() {
+// display is there; those only when SDL_VIDEODRIVER asks for them. A
+// Wayland desktop gets a Wayland window, X11 (XWayland) when that fails;
+// Wayland otherwise only where it can be, so that its library does not
+// complain. A screen saver's window is an X window.
+void choose_video_drivers(bool saver) {
   if (set("SDL_VIDEODRIVER")) return;
-  bool wayland = set("WAYLAND_DISPLAY") || set("XDG_RUNTIME_DIR");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+  const char* drivers = "x11,KMSDRM";
+  if (saver)
+    drivers = "x11";
+  else if (set("WAYLAND_DISPLAY"))
+    drivers = "wayland,x11,KMSDRM";
+  else if (set("XDG_RUNTIME_DIR"))
+    drivers = "x11,wayland,KMSDRM";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
 }
 
 // The platform names the display variables; SDL's list of the drivers it
@@ -68,15 +77,15 @@ void wake_on_time() {
 #endif
 }
 
-bool start_video() {
+bool start_video(bool saver) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  choose_video_drivers();
+  choose_video_drivers(saver);
   // Our scaler writes the window's own pixels; SDL must not put a renderer
   // behind them. Signals stay the platform's.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  guard_x11_errors();
+  guard_x11_errors(saver);
   wake_on_time();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   static const bool guarded = (std::atexit(close_at_exit), true);
@@ -122,7 +131,7 @@ WindowBackend::~WindowBackend() { close(); }
 
 OpenStatus WindowBackend::open(const SurfaceRequest& request) {
   open_failure_.clear();
-  if (!start_video()) {
+  if (!start_video(request.saver.has_value())) {
     open_failure_ = no_display_reason();
     return OpenStatus::no_display;
   }
@@ -134,11 +143,11 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
   if (!window_) {
     shape_ = shape;
     if (!create_window()) {
-      open_failure_ = SDL_GetError();
+      if (open_failure_.empty()) open_failure_ = SDL_GetError();
       close();
       return OpenStatus::no_display;
     }
-  } else {
+  } else if (!saver()) {
     const Size old_shape = shape_;
     SDL_SetWindowTitle(window_, request.title.c_str());
     // A new mode of another shape gets its own size; the same shape keeps
@@ -149,9 +158,14 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
       SDL_SetWindowSize(window_, place.size.width, place.size.height);
       SDL_SetWindowPosition(window_, place.x, place.y);
     }
+  } else {
+    shape_ = shape;
   }
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
+  // The saver shows its window itself.
+  if (!saver()) {
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
   hidden_ = false;
   take_refresh_rate();
   open_backend = this;
@@ -179,6 +193,7 @@ FirstWindow WindowBackend::plan_window(int display) {
 
 bool WindowBackend::create_window() {
   if (!request_.present_times.empty()) present_log_.open(request_.present_times);
+  if (saver()) return create_saver_window();
   FirstWindow place = plan_window(0);
   Path path = choose_path();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -190,6 +205,16 @@ bool WindowBackend::create_window() {
   presenter_ = make_presenter(window_, path);
   watch_window(window_);
   if (request_.fullscreen) set_fullscreen(true);
+  return presenter_ != nullptr;
+}
+
+// The saver's window as it is: its size, no title of ours, never full
+// screen; our own scaler draws into it.
+bool WindowBackend::create_saver_window() {
+  window_ = open_saver_window(*request_.saver, open_failure_);
+  if (!window_) return false;
+  presenter_ = make_presenter(window_, Path::surface);
+  watch_window(window_);
   return presenter_ != nullptr;
 }
 
@@ -267,7 +292,8 @@ void WindowBackend::wait_until(double t, KeySink& keys) {
 }
 
 void WindowBackend::hide() {
-  if (window_ && !lost_) SDL_HideWindow(window_);
+  // A saver's window stays the saver's to show or hide.
+  if (window_ && !lost_ && !saver()) SDL_HideWindow(window_);
   hidden_ = true;
   latest_.reset();
   pending_ = false;
@@ -327,6 +353,8 @@ void WindowBackend::handle(const SDL_Event& event, KeySink& keys) {
 }
 
 void WindowBackend::handle_key(const SDL_KeyboardEvent& event, KeySink& keys) {
+  // A screen saver's keys are the saver's: it ends us with a signal.
+  if (saver()) return;
   KeyPress press = translate_key(event.keysym.sym, event.keysym.mod);
   if (press.action == KeyAction::none) return;
   text_ = TextInput::swallow;
@@ -361,7 +389,7 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& event, KeySink& keys) {
 void WindowBackend::handle_text(const SDL_TextInputEvent& event, KeySink& keys) {
   // Text belongs to the key press just before it, which may have made its
   // key already (Alt+letter) or ended a pause.
-  if (text_ != TextInput::accept || paused_) return;
+  if (text_ != TextInput::accept || paused_ || saver()) return;
   text_ = TextInput::swallow;
   for (const char* c = event.text; *c; ++c)
     if (*c >= ' ' && *c <= '~') keys.key({static_cast<std::uint8_t>(*c), 0});
@@ -402,12 +430,23 @@ void WindowBackend::draw() {
   if (lost_) return;
   // A hidden or minimised window costs nothing; it is redrawn when shown.
   if (!shown(window_)) return;
-  if (!presenter_->show(*latest_, shape_, changed_)) return;
+  const Frame& fitted = shrinker_.fit(*latest_, picture_size());
+  // A shrunk picture's rows are not the page's: show all of it.
+  const core::Rows changed = &fitted == &*latest_ ? changed_ : core::Rows{0, fitted.height};
+  if (!presenter_->show(fitted, shape_, changed)) return;
   changed_ = {0, 0};
   last_drawn_ = now();
   throttle_.shown(last_drawn_);
   ++frames_drawn_;
   present_log_.shown(presenter_->written());
+}
+
+// The picture's size in the window's real pixels, as the presenters place it.
+Size WindowBackend::picture_size() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  Rect picture = letterbox({width, height}, shape_);
+  return {picture.width, picture.height};
 }
 
 void WindowBackend::set_fullscreen(bool full) {
