@@ -188,7 +188,7 @@ TEST_F(TargetGraphOfTheBuild, HasTheTargetsTheArchitectureLists) {
 
 TEST_F(TargetGraphOfTheBuild, LinksOnlyWithinALayerOrDownwards) {
   EXPECT_EQ(table.layers, (std::vector<std::string>{"programs", "start-up", "kits", "classic API",
-                                                    "backends and recorder", "seam", "core"}));
+                                                    "backends and recorder", "build tools", "seam", "core"}));
   EXPECT_EQ(joined(links_upwards(graph, table)), "");
 }
 
