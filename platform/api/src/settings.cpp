@@ -9,6 +9,7 @@
 #include "saver_arguments.h"
 #include "velmora/backends/backend.h"
 #include "velmora/core/printable.h"
+#include "velmora/record/recorder.h"
 
 namespace velmora::platform {
 namespace {
@@ -149,6 +150,15 @@ int read_adapter(Reader& reader) {
   return 9;
 }
 
+KeyRecordingFormat read_key_recording(Reader& reader) {
+  const auto value = reader.text("VELMORA_KEY_RECORDING");
+  if (!value || *value == "gif") return KeyRecordingFormat::gif;
+  if (*value == "mp4" && record::Recorder::writes_mp4()) return KeyRecordingFormat::mp4;
+  reader.fail(refusal("VELMORA_KEY_RECORDING", *value,
+                      record::Recorder::writes_mp4() ? "gif or mp4" : "gif (this build writes no MP4)"));
+  return KeyRecordingFormat::gif;
+}
+
 }  // namespace
 
 std::optional<std::string> process_environment(const char* name) {
@@ -202,6 +212,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& environmen
                                   "a whole number of frames to show, 0 or more");
   settings.record = reader.text("VELMORA_RECORD");
   settings.present_times = reader.text("VELMORA_PRESENT_TIMES");
+  settings.key_recording = read_key_recording(reader);
   if (reader.text("VELMORA_SEED")) {
     settings.seed = reader.number("VELMORA_SEED", 0LL, 0LL, std::numeric_limits<long long>::max(),
                                   "a whole number of seconds, 0 or more");
