@@ -42,6 +42,8 @@ using test_support::ProcessResult;
 using test_support::RgbImage;
 using test_support::RgbPixel;
 
+constexpr RgbPixel background{0x33, 0x66, 0x99};
+
 // weston in a window of the X server, an output of 800 x 600 at the scale
 // given (twice the pixels at 2), no panel, a plain background; until
 // destroyed.
@@ -232,9 +234,6 @@ INSTANTIATE_TEST_SUITE_P(Programs, WaylandWindow,
                          [](const testing::TestParamInfo<Case>& param) {
                            return std::string(param.param.program) + "_scale" + std::to_string(param.param.scale);
                          });
-
-// The compositor's background, as its configuration above sets it.
-constexpr RgbPixel background{0x33, 0x66, 0x99};
 
 // The share of the output in the compositor's background colour.
 double background_share(const RgbImage& shot) {
