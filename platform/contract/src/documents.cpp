@@ -1,0 +1,192 @@
+#include "velmora/contract/documents.h"
+
+#include <optional>
+#include <regex>
+
+#include "blocks.h"
+#include "velmora/contract/markup.h"
+#include "velmora/contract/help_text.h"
+
+namespace velmora::contract {
+namespace {
+
+struct Markers {
+  std::string_view begin;  // followed by the block's name
+  std::string_view begin_end;  // what closes the begin line after the name
+  std::string_view end;
+};
+
+Markers markers(Format format) {
+  switch (format) {
+    case Format::markdown: return {"<!-- contract: ", " -->", "<!-- /contract -->"};
+    case Format::man: return {".\\\" contract: ", "", ".\\\" /contract"};
+    case Format::bash: return {"# contract: ", "", "# /contract"};
+  }
+  return {};
+}
+
+std::optional<std::string> block_text(Format format, std::string_view name, const Tables& tables) {
+  switch (format) {
+    case Format::markdown: return markdown_block(name, tables);
+    case Format::man: return man_block(name, tables);
+    case Format::bash: return bash_block(name, tables);
+  }
+  return std::nullopt;
+}
+
+struct Block {
+  std::string name;
+  std::size_t first_line;   // of the text, counted from 1
+  std::size_t text_begin;   // offsets of the text between the markers
+  std::size_t text_end;
+};
+
+// The blocks of a document, and a line for each marker out of place.
+std::vector<Block> find_blocks(std::string_view text, Format format, std::vector<std::string>& problems,
+                               std::string_view label) {
+  const Markers marks = markers(format);
+  std::vector<Block> blocks;
+  std::optional<Block> open;
+  std::size_t line_number = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    ++line_number;
+    const std::size_t next = std::min(end + 1, text.size());
+    if (line.starts_with(marks.begin) && line.ends_with(marks.begin_end)) {
+      if (open) problems.push_back(std::string(label) + ":" + std::to_string(line_number) + ": block '" + open->name + "' has no end marker");
+      std::string_view name = line.substr(marks.begin.size());
+      name.remove_suffix(marks.begin_end.size());
+      open = Block{std::string(name), line_number + 1, next, next};
+    } else if (line == marks.end) {
+      if (!open) {
+        problems.push_back(std::string(label) + ":" + std::to_string(line_number) + ": an end marker without a block");
+      } else {
+        open->text_end = at;
+        blocks.push_back(*open);
+        open.reset();
+      }
+    }
+    at = next;
+  }
+  if (open) problems.push_back(std::string(label) + ": block '" + open->name + "' has no end marker");
+  return blocks;
+}
+
+// The names of one kind that the expected text has and the found text has
+// not, and the other way round.
+void compare_names(const std::string& expected, const std::string& found, const std::regex& name,
+                   const std::string& where, std::vector<std::string>& problems) {
+  std::set<std::string> wanted, seen;
+  for (std::sregex_iterator it(expected.begin(), expected.end(), name), end; it != end; ++it) wanted.insert((*it)[0]);
+  for (std::sregex_iterator it(found.begin(), found.end(), name), end; it != end; ++it) seen.insert((*it)[0]);
+  for (const std::string& n : wanted) {
+    if (!seen.count(n)) problems.push_back(where + " lacks " + n + ", which the table has");
+  }
+  for (const std::string& n : seen) {
+    if (!wanted.count(n)) problems.push_back(where + " names " + n + ", which the table does not have");
+  }
+}
+
+// The first line where two texts part, as "line N: found ... instead of ...".
+std::string first_difference(const std::string& expected, const std::string& found, std::size_t first_line) {
+  std::size_t at = 0, line = first_line;
+  while (true) {
+    const std::size_t e = expected.find('\n', at), f = found.find('\n', at);
+    const std::string a = expected.substr(at, e == std::string::npos ? std::string::npos : e - at);
+    const std::string b = found.substr(at, f == std::string::npos ? std::string::npos : f - at);
+    if (a != b || e != f) return joined({"line ", std::to_string(line), " reads \"", b, "\" instead of \"", a, "\""});
+    if (e == std::string::npos) return "it differs";
+    at = e + 1;
+    ++line;
+  }
+}
+
+// Names outside the blocks: every VELMORA_* name, ./velmora command and
+// "status N" must be one the tables know.
+void check_stray_names(std::string_view text, Format format, std::string_view label,
+                       const std::set<std::string>& other_names, const Tables& tables,
+                       std::vector<std::string>& problems) {
+  const std::string all(text);
+  static const std::regex setting_name("VELMORA_[A-Z0-9_]*[A-Z0-9]");
+  std::set<std::string> reported;
+  for (std::sregex_iterator it(all.begin(), all.end(), setting_name), end; it != end; ++it) {
+    const std::string name = (*it)[0];
+    if (find_setting(name, tables.settings) || other_names.count(name) || !reported.insert(name).second) continue;
+    problems.push_back(std::string(label) + " names " + name + ", which is neither a setting of the table nor a build option");
+  }
+  if (format != Format::bash) {
+    static const std::regex command_use(R"(\./velmora ([a-z-]+))");
+    for (std::sregex_iterator it(all.begin(), all.end(), command_use), end; it != end; ++it) {
+      const std::string name = (*it)[1];
+      bool known = false;
+      for (const Command& command : tables.commands) known = known || names_command(command, name);
+      if (!known && reported.insert(joined({"./velmora ", name})).second) {
+        problems.push_back(std::string(label) + " names the command ./velmora " + name + ", which the table does not have");
+      }
+    }
+  }
+  static const std::regex status_use(R"(\bstatus(?:es)? (\d+)\b)");
+  for (std::sregex_iterator it(all.begin(), all.end(), status_use), end; it != end; ++it) {
+    const int status = std::stoi((*it)[1]);
+    bool known = false;
+    for (const ExitStatus& row : tables.exit_statuses) known = known || covers(row, status);
+    if (!known && reported.insert(joined({"status ", std::to_string(status)})).second) {
+      problems.push_back(std::string(label) + " names exit status " + std::to_string(status) + ", which the table does not have");
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string_view> required_blocks(Format format) {
+  switch (format) {
+    case Format::markdown: return {"programs", "commands", "settings", "keys", "exit-statuses", "globe-help"};
+    case Format::man: return {"synopsis", "programs", "options", "keys", "environment", "exit-status"};
+    case Format::bash: return {"help-tables"};
+  }
+  return {};
+}
+
+std::string update_document(std::string_view text, Format format, const Tables& tables) {
+  std::vector<std::string> ignored;
+  std::string updated;
+  std::size_t copied = 0;
+  for (const Block& block : find_blocks(text, format, ignored, "")) {
+    const auto fresh = block_text(format, block.name, tables);
+    if (!fresh) continue;
+    updated += text.substr(copied, block.text_begin - copied);
+    updated += *fresh;
+    copied = block.text_end;
+  }
+  return updated + std::string(text.substr(copied));
+}
+
+std::vector<std::string> check_document(std::string_view text, Format format, std::string_view label,
+                                        const std::set<std::string>& other_names, const Tables& tables) {
+  std::vector<std::string> problems;
+  const std::vector<Block> blocks = find_blocks(text, format, problems, label);
+  static const std::regex setting_name("VELMORA_[A-Z0-9_]*[A-Z0-9]");
+  for (const Block& block : blocks) {
+    const std::string where = std::string(label) + ":" + std::to_string(block.first_line) + ": block '" + block.name + "'";
+    const auto expected = block_text(format, block.name, tables);
+    if (!expected) {
+      problems.push_back(where + " is not one the tables write");
+      continue;
+    }
+    const std::string found(text.substr(block.text_begin, block.text_end - block.text_begin));
+    if (found == *expected) continue;
+    const std::size_t before = problems.size();
+    compare_names(*expected, found, setting_name, where, problems);
+    if (problems.size() == before) problems.push_back(where + " is not what the tables give: " + first_difference(*expected, found, block.first_line));
+  }
+  for (const std::string_view name : required_blocks(format)) {
+    bool present = false;
+    for (const Block& block : blocks) present = present || block.name == name;
+    if (!present) problems.push_back(std::string(label) + " has no block '" + std::string(name) + "'");
+  }
+  check_stray_names(text, format, label, other_names, tables, problems);
+  return problems;
+}
+
+}  // namespace velmora::contract
