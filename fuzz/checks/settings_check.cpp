@@ -52,7 +52,7 @@ bool model_accepts(const std::string& name, const std::string& value) {
   }
   if (name == "VELMORA_ADAPTER") return model_adapter(value);
   if (name == "VELMORA_FPS") return model_number(value, std::numeric_limits<int>::max()).has_value();
-  if (name == "VELMORA_FRAMES") return model_number(value, std::numeric_limits<long>::max()).has_value();
+  if (name == "VELMORA_FRAMES") return model_number(value, std::numeric_limits<std::int64_t>::max()).has_value();
   if (name == "VELMORA_SEED") return model_number(value, std::numeric_limits<long long>::max()).has_value();
   if (name == "VELMORA_SCALE") return model_number(value, 16).has_value();
   if (name == "VELMORA_FULLSCREEN" || name == "VELMORA_ASPECT") return value == "0" || value == "1";
@@ -110,11 +110,7 @@ Finding check_settings(std::span<const std::uint8_t> data) {
       env[name] = std::string(in.text(in.small_below(24)));
     }
   }
-  const auto parsed = platform::parse_settings([&](const char* name) -> std::optional<std::string> {
-    const auto found = env.find(name);
-    if (found == env.end()) return std::nullopt;
-    return found->second;
-  });
+  const auto parsed = platform::parse_settings(env);
   bool all_good = true;
   for (const auto& [name, value] : env) all_good = all_good && model_accepts(name, value);
   if (const auto* settings = std::get_if<platform::Settings>(&parsed)) {

@@ -274,7 +274,7 @@ TEST(TwoRecorders, TheSecondIntoTheSameTargetIsRefusedAndTheFirstGoesOn) {
   ASSERT_TRUE(lock_is_held(dir.path() / "frames/.%05d.png.lock"));
   const auto second = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "5"}});
   EXPECT_EQ(second.exit_status, 2);
-  EXPECT_EQ(second.err, "VELMORA_RECORD='" + record +
+  EXPECT_EQ(second.err, "velmora: VELMORA_RECORD='" + record +
                             "': another run is recording into it; accepted: one run recording into a file or "
                             "numbered name at a time\n");
   EXPECT_EQ(first.end(SIGINT), 0);
@@ -296,7 +296,7 @@ TEST(NumberedRecording, IntoAFolderWithAnOlderRunIsRefusedAndTheOldFramesStay) {
   const std::string record = dir.file("frames/%05d.png");
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "5"}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': 3 files of it already exist in '" + dir.file("frames") +
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': 3 files of it already exist in '" + dir.file("frames") +
                        "'; accepted: a numbered name none of whose files exist yet (move or remove the old ones "
                        "first)\n");
   EXPECT_EQ(names_in(dir.path() / "frames"),
@@ -334,7 +334,7 @@ TEST(LongNames, ANameTooLongIsRefusedAndLeavesNoFolder) {
   record += "x.png";
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': the name is " + std::to_string(record.size()) +
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': the name is " + std::to_string(record.size()) +
                        " bytes long; accepted: names of files and folders of up to 255 bytes, 4000 in all\n");
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{});
 }

@@ -2,11 +2,13 @@
 
 #include <errno.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <variant>
 
 #include "frames.h"
+#include "settings_source.h"
 #include "signals.h"
 #include "terminal_default.h"
 
@@ -19,9 +21,19 @@ using detail::current;
 
 namespace {
 
-[[noreturn]] void refuse_to_start(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+// Each line of a message on stderr as the platform's own.
+void tell(const std::string& message) {
+  std::size_t start = 0;
+  while (start < message.size()) {
+    const std::size_t end = std::min(message.find('\n', start), message.size());
+    std::fprintf(stderr, "velmora: %.*s\n", static_cast<int>(end - start), message.data() + start);
+    start = end + 1;
+  }
   std::fflush(stderr);
+}
+
+[[noreturn]] void refuse_to_start(const std::string& message) {
+  tell(message);
   std::exit(2);
 }
 
@@ -45,7 +57,9 @@ void call_at_exit() { std::atexit(end_at_exit); }
 }  // namespace
 
 State& detail::start_from_environment() {
-  auto parsed = parse_settings(process_environment);
+  const Environment given = given_settings();
+  for (const std::string& line : unknown_settings(given, run_place())) tell(line);
+  auto parsed = parse_settings(given, run_place());
   if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
   Settings settings = std::get<Settings>(std::move(parsed));
 

@@ -2,6 +2,7 @@
 // test can throw it away and start again.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -54,7 +55,7 @@ struct State final : backends::KeySink {
   bool no_display_told = false;                // its line is on stderr
 
   core::KeyBuffer keys;
-  long kbhit_calls = 0;
+  std::int64_t kbhit_calls = 0;  // 64 bits in every build: VELMORA_FRAMES goes as high
   long frames_shown = 0;
   std::optional<double> frame_due;   // backend clock when the next kbhit frame is due
   bool close_told = false;           // a closed surface gives one key only

@@ -11,13 +11,7 @@ namespace {
 
 using Variables = std::map<std::string, std::string>;
 
-std::variant<Settings, std::string> parse(const Variables& variables) {
-  return parse_settings([&](const char* name) -> std::optional<std::string> {
-    const auto found = variables.find(name);
-    if (found == variables.end()) return std::nullopt;
-    return found->second;
-  });
-}
+std::variant<Settings, std::string> parse(const Variables& variables) { return parse_settings(variables); }
 
 Settings accepted(const Variables& variables) {
   auto result = parse(variables);
