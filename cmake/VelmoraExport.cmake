@@ -39,8 +39,11 @@ function(velmora_export target)
   endif()
 endfunction()
 
-# velmora_install_program(TARGET): one of the four programs, into bin/.
-function(velmora_install_program target)
+# velmora_program(TARGET): one of the four programs: its arguments checked
+# before it starts (--help, --version, anything else refused), installed
+# into bin/.
+function(velmora_program target)
+  target_link_libraries(${target} PRIVATE velmora_program_arguments)
   if(VELMORA_INSTALL)
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
