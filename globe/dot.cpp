@@ -20,17 +20,17 @@ Dot& DotAt(std::int64_t i) {
   return Dots[static_cast<std::size_t>(i - 1)];
 }
 
-std::uint16_t CheckColor(std::int64_t colour) {
-  if (colour < 0 || colour > 65535) velmora::RunError(velmora::RangeCheck);
-  return static_cast<std::uint16_t>(colour);
+std::uint16_t CheckColor(std::int64_t color) {
+  if (color < 0 || color > 65535) velmora::RunError(velmora::RangeCheck);
+  return static_cast<std::uint16_t>(color);
 }
 
-void InitDot(std::uint16_t colour, Dot& d) {
+void InitDot(std::uint16_t color, Dot& d) {
   if (!Seeded) {
     velmora::randomize();
     Seeded = true;
   }
-  d.color = colour;
+  d.color = color;
   d.lit = true;
   const double r = velmora::random_real();
   const double u = velmora::random_real() * 2 * K;

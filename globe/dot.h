@@ -21,11 +21,11 @@ extern bool Seeded;
 // Dots[i] for a dot index 1..70; any other index is run-time error 201.
 Dot& DotAt(std::int64_t i);
 // A colour number as a 16-bit unsigned value; outside 0..65535 is error 201.
-std::uint16_t CheckColor(std::int64_t colour);
+std::uint16_t CheckColor(std::int64_t color);
 
 // Seeds the generator on the first call; gives d the colour, lights it and
 // places it at random inside the stretched ellipsoid (six random reals).
-void InitDot(std::uint16_t colour, Dot& d);
+void InitDot(std::uint16_t color, Dot& d);
 // The chance that a dot of depth value v (90 - Z) toggles: v / 270 when lit,
 // 1 - v / 270 when not.
 double ToggleChance(double v, bool lit);

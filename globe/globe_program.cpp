@@ -18,9 +18,9 @@ constexpr double AngleStep = 0.05;
 
 void SetUpDots() {
   for (std::int16_t i = 1; i <= DotCount; ++i) {
-    const std::int16_t colours = velmora::CheckInt16(getmaxcolor() - 1);
-    const std::int64_t colour = velmora::random_below(colours) + 1;
-    InitDot(CheckColor(colour), DotAt(i));
+    const std::int16_t colors = velmora::CheckInt16(getmaxcolor() - 1);
+    const std::int64_t color = velmora::random_below(colors) + 1;
+    InitDot(CheckColor(color), DotAt(i));
   }
   OldAngle = 0;
   NewAngle = 0;

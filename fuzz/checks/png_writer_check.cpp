@@ -37,7 +37,7 @@ std::vector<std::uint8_t> read_rgb(const std::string& path, int& width, int& hei
 
 Finding check_png_writer(std::span<const std::uint8_t> data) {
   ByteReader in(data);
-  const bool true_colour = in.small_below(4) == 0;
+  const bool true_color = in.small_below(4) == 0;
   const InputFrame frame = read_frame(in, 200);
   const std::string path = scratch_folder() + "/picture.png";
   std::string error;
@@ -47,7 +47,7 @@ Finding check_png_writer(std::span<const std::uint8_t> data) {
       const core::Rgb c = frame.rgb(x, y);
       expected.insert(expected.end(), {c.r, c.g, c.b});
     }
-  const bool written = true_colour
+  const bool written = true_color
                            ? record::write_png_rgb(path, frame.width, frame.height, expected.data(), error)
                            : record::write_png_frame(path, frame.frame(), error);
   if (!written) return "a picture was not written: " + error;

@@ -157,7 +157,7 @@ bool any_lit(Pixel a, Pixel b) {
   return false;
 }
 
-TEST_F(DrawLine, DrawingFromTheOtherEndInColourZeroErases) {
+TEST_F(DrawLine, DrawingFromTheOtherEndInColorZeroErases) {
   Raster_Display display("erase", 0, 0);
   const Pixel table[][2] = {
       {{10, 10}, {200, 37}}, {{300, 400}, {12, 399}}, {{50, 5}, {51, 470}},

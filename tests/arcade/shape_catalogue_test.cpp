@@ -114,7 +114,7 @@ TEST(Catalogue, BigShipDrawsTheLineAcrossItsHullTwice) {
   EXPECT_EQ(across, 2);
 }
 
-TEST(Catalogue, ShapeKeepsItsColourThroughVanish) {
+TEST(Catalogue, ShapeKeepsItsColorThroughVanish) {
   Med_Rock rock(10);
   LineRecorder display;
   rock.Vanish(&display, 0, 0);

@@ -32,7 +32,7 @@ TEST(Visual, ReportsThatOnlyDerivedTypesDraw) {
   EXPECT_TRUE(display.lines.empty());
 }
 
-TEST(Visual, PrintShowsNameColourAndRadius) {
+TEST(Visual, PrintShowsNameColorAndRadius) {
   Visual named(3, 4, "plain");
   EXPECT_EQ(capture_output([&] { named.print("v"); }).out,
             "v\nVisual: name = plain, color = 3, radius = 4\n");
@@ -51,7 +51,7 @@ TEST(Visual, NameIsItsOwnStableCopy) {
   EXPECT_STREQ(visual.Name(), "before");
 }
 
-TEST(Visual, ColourChangesWithoutDrawing) {
+TEST(Visual, ColorChangesWithoutDrawing) {
   Visual visual(1, 1, "c");
   visual.color(13);
   EXPECT_EQ(visual.color(), 13);
@@ -139,7 +139,7 @@ TEST(VectorShape, OutlinesOfManyCornersDrawEveryLineInListOrder) {
   }
 }
 
-TEST(VectorShape, NullDisplayIsReportedAndTheColourKept) {
+TEST(VectorShape, NullDisplayIsReportedAndTheColorKept) {
   OwnedPoints points({{1, 1}, {2, 2}});
   Vector_Shape shape(6, 1, "n", points.list);
   const char* report =

@@ -87,7 +87,7 @@ struct Box {
 
 struct Ink {
   Box title, credit;
-  int lit = 0, lit_in_boxes = 0, other_colours = 0;
+  int lit = 0, lit_in_boxes = 0, other_colors = 0;
 };
 
 // Sorts the lit pixels into the title's and the credit's text rows.
@@ -97,7 +97,7 @@ Ink ink_of(const std::vector<std::uint8_t>& pixels, int width, int title_y, int 
     if (pixels[i] == 0) continue;
     const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
     ++ink.lit;
-    if (pixels[i] != 15) ++ink.other_colours;
+    if (pixels[i] != 15) ++ink.other_colors;
     Box* box = nullptr;
     if (y >= title_y - 4 && y <= title_y + 3) box = &ink.title;
     if (y >= credit_y - 4 && y <= credit_y + 3) box = &ink.credit;
@@ -120,7 +120,7 @@ struct Title {
 // Each text is centred on its point: 8-pixel cells, 4 rows above the point
 // and 3 below. "V" and "b" start in their cell's first column, "a" and "y"
 // end in its seventh, and only the "y" reaches the cell's last row.
-TEST(ShowTitleScreen, CentresTitleAndCreditOnTheHalvedMaximaInTheDefaultColour) {
+TEST(ShowTitleScreen, CentresTitleAndCreditOnTheHalvedMaximaInTheDefaultColor) {
   const Title cases[] = {
       {"vga", 640, 480, {291, 235, 345, 241}, {279, 255, 357, 262}},
       {"ega", 640, 350, {291, 170, 345, 176}, {279, 190, 357, 197}},
@@ -135,7 +135,7 @@ TEST(ShowTitleScreen, CentresTitleAndCreditOnTheHalvedMaximaInTheDefaultColour) 
     EXPECT_EQ(ink.title, c.title);
     EXPECT_EQ(ink.credit, c.credit);
     EXPECT_EQ(ink.lit, ink.lit_in_boxes) << "nothing else is drawn";
-    EXPECT_EQ(ink.other_colours, 0);
+    EXPECT_EQ(ink.other_colors, 0);
     const auto page = testing::page_pixels(0);
     EXPECT_EQ(std::count(page.begin(), page.end(), 0), c.width * c.height) << "cleared after";
   }

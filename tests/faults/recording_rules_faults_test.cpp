@@ -283,7 +283,7 @@ TEST(TwoRecorders, TheSecondIntoTheSameTargetIsRefusedAndTheFirstGoesOn) {
   ASSERT_FALSE(names.empty());
   long expected = 0;
   for (const auto& name : names) {
-    char number[6];
+    char number[24];  // room for any long, so nothing is cut
     std::snprintf(number, sizeof number, "%05ld", expected++);
     EXPECT_EQ(name, std::string(number) + ".png");
   }

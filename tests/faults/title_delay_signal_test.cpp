@@ -145,7 +145,7 @@ void expect_signal_inside_title(const WindowRun& run, const ProcessResult& r) {
 }
 
 // The colours in a picture, each as "#RRGGBB".
-std::set<std::string> colours_of(const RgbImage& image) {
+std::set<std::string> colors_of(const RgbImage& image) {
   std::set<std::uint32_t> values;
   for (const RgbPixel& p : image.pixels) values.insert(std::uint32_t{p.r} << 16 | std::uint32_t{p.g} << 8 | p.b);
   std::set<std::string> names;
@@ -191,7 +191,7 @@ TEST_F(TitleDelaySignal, OneSignalWaitsForTheWholeTitleThenEndsBeforeTheFirstPas
   if (runs.empty()) GTEST_SKIP() << "no program is built";
   const std::set<std::string> black{"#000000"};
   // Black and the rock shapes' colours 9, 10 and 12.
-  const std::set<std::string> rock_colours{"#000000", "#5555FF", "#55FF55", "#FF5555"};
+  const std::set<std::string> rock_colors{"#000000", "#5555FF", "#55FF55", "#FF5555"};
   for (WindowRun& run : runs) {
     const auto [r, ended] = run.ended.get();
     const auto lived = ms_between(run.started, ended);
@@ -219,9 +219,9 @@ TEST_F(TitleDelaySignal, OneSignalWaitsForTheWholeTitleThenEndsBeforeTheFirstPas
     if (!title || !first) continue;
     expect_title(run, *title);
     if (run.program->after_title == AfterTitle::starting_rocks)
-      EXPECT_EQ(colours_of(*first), rock_colours) << run.name << ": not the starting rocks in their colours";
+      EXPECT_EQ(colors_of(*first), rock_colors) << run.name << ": not the starting rocks in their colours";
     else
-      EXPECT_EQ(colours_of(*first), black) << run.name << ": something was drawn";
+      EXPECT_EQ(colors_of(*first), black) << run.name << ": something was drawn";
   }
 }
 

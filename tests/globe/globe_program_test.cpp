@@ -48,7 +48,7 @@ int LitPixels() {
   return lit;
 }
 
-TEST(SetUpDots, DrawsTheFirstColourBeforeSeedingAndTheRestAfter) {
+TEST(SetUpDots, DrawsTheFirstColorBeforeSeedingAndTheRestAfter) {
   constexpr long seed = 11;
   velmora::testing::reset(WithSeed(seed));
   const int first = velmora::random_below(14) + 1;
@@ -68,19 +68,19 @@ TEST(SetUpDots, DrawsTheFirstColourBeforeSeedingAndTheRestAfter) {
   }
 }
 
-TEST(SetUpDots, AnotherSeedChangesEverythingButTheFirstColour) {
+TEST(SetUpDots, AnotherSeedChangesEverythingButTheFirstColor) {
   const auto one = SetUpWithSeed(1), two = SetUpWithSeed(2);
   EXPECT_EQ(one[0].color, two[0].color);
-  int same_colour = 0;
+  int same_color = 0;
   for (int i = 0; i < DotCount; ++i) {
     EXPECT_NE(one[i].x, two[i].x) << "dot " << i + 1;
     EXPECT_NE(one[i].z, two[i].z) << "dot " << i + 1;
-    same_colour += one[i].color == two[i].color;
+    same_color += one[i].color == two[i].color;
   }
-  EXPECT_LT(same_colour, DotCount / 2);
+  EXPECT_LT(same_color, DotCount / 2);
 }
 
-TEST(SetUpDots, InATwoColourModeEveryDotIsColourOne) {
+TEST(SetUpDots, InATwoColorModeEveryDotIsColorOne) {
   Start(OnAdapter("herc"));
   ASSERT_EQ(getmaxcolor(), 1);
   SetUpDots();

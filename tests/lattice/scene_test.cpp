@@ -71,7 +71,7 @@ void PrintTo(const FaceCase& c, std::ostream* os) { *os << "face " << c.face; }
 
 class LatticeFaces : public LatticeScene, public ::testing::WithParamInterface<FaceCase> {};
 
-TEST_P(LatticeFaces, SitsOnItsSideOfTheCubeFacingOutInItsColour) {
+TEST_P(LatticeFaces, SitsOnItsSideOfTheCubeFacingOutInItsColor) {
   const FaceCase& c = GetParam();
   const Polygon3D& face = Faces[c.face];
   Vector4 centre, outward;

@@ -18,7 +18,7 @@ constexpr long passes = 100000;
 constexpr long inspect_every = 1000;
 constexpr std::uint8_t yellow = 14, magenta = 5;
 
-TEST(TumbleSoak, PagesAlternateAndTheDrawnPageHoldsOnlyTheTilesColours) {
+TEST(TumbleSoak, PagesAlternateAndTheDrawnPageHoldsOnlyTheTilesColors) {
   velmora::testing::reset();
   RegisterDrivers();
   OpenTileScreen();

@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                                {350, 208, 350, 270, 288, 270, 288, 208, 319, 187, 350, 208}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(PolygonDraw, FilledDrawLeavesTheInvisibleLineAndSolidFillInItsColour) {
+TEST_F(PolygonDraw, FilledDrawLeavesTheInvisibleLineAndSolidFillInItsColor) {
   setlinestyle(SOLID_LINE, 0, THICK_WIDTH);
   MakePolygon({{30, 30}, {30, -30}, {-30, -30}}, IdentityMatrix, 13).Draw(IdentityMatrix, true, true);
   const auto line = velmora::testing::line_settings();
@@ -235,7 +235,7 @@ TEST_F(PolygonDraw, FilledDrawLeavesTheInvisibleLineAndSolidFillInItsColour) {
   EXPECT_EQ(getcolor(), 13);
 }
 
-TEST_F(PolygonDraw, OutlineDrawLeavesASolidLineInItsColour) {
+TEST_F(PolygonDraw, OutlineDrawLeavesASolidLineInItsColor) {
   setlinestyle(USERBIT_LINE, 0, THICK_WIDTH);
   MakePolygon({{30, 30}, {30, -30}, {-30, -30}}, IdentityMatrix, 5).Draw(IdentityMatrix, false, true);
   const auto line = velmora::testing::line_settings();
@@ -277,7 +277,7 @@ std::vector<Vector4> VerticesOf(const Polygon3D& polygon) {
   return vertices;
 }
 
-TEST_F(PolygonBuild, InitGivesAnEmptyPolygonOfThatMatrixAndColour) {
+TEST_F(PolygonBuild, InitGivesAnEmptyPolygonOfThatMatrixAndColor) {
   Polygon3D polygon = Square();
   polygon.Init(Translation(1, 2, 3), 7);
   EXPECT_EQ(polygon.Matrix, Translation(1, 2, 3));
@@ -293,7 +293,7 @@ TEST_F(PolygonBuild, AddVertexAppendsInThePolygonsPlane) {
   EXPECT_EQ(heap_.blocks_in_use(), 3u);
 }
 
-TEST_F(PolygonBuild, SetColorChangesOnlyTheColour) {
+TEST_F(PolygonBuild, SetColorChangesOnlyTheColor) {
   Polygon3D polygon = Square(Translation(0, 0, 30));
   polygon.SetColor(4);
   EXPECT_EQ(polygon.Color, 4);
@@ -301,7 +301,7 @@ TEST_F(PolygonBuild, SetColorChangesOnlyTheColour) {
   EXPECT_EQ(polygon.VertexCount, 4);
 }
 
-TEST_F(PolygonBuild, CopyToGivesMatrixColourAndVerticesInNewNodes) {
+TEST_F(PolygonBuild, CopyToGivesMatrixColorAndVerticesInNewNodes) {
   Polygon3D source = MakePolygon({{1, 2}, {3, -4}, {-5, 6}}, Translation(0, 0, 30), 12);
   Polygon3D copy = Square();
   source.CopyTo(copy);

@@ -50,20 +50,20 @@ def decode(blob):
             palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
         elif kind == b'IDAT':
             chunks.append(body)
-    width, height, depth, colour, _, _, interlace = header
+    width, height, depth, color, _, _, interlace = header
     if interlace:
         raise ValueError('interlaced PNG files are not read here')
-    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[color]
     bits = depth * channels
     stride = (width * bits + 7) // 8
     raw = _unfilter(zlib.decompress(b''.join(chunks)), height, stride, max(1, bits // 8))
     rows = []
     for row in raw:
-        if colour == 3 or (colour == 0 and depth < 8):
+        if color == 3 or (color == 0 and depth < 8):
             per_byte = 8 // depth
             values = [(row[x // per_byte] >> (8 - depth * (x % per_byte + 1))) & ((1 << depth) - 1)
                       for x in range(width)]
-            if colour == 3:
+            if color == 3:
                 rows.append([palette[v] for v in values])
             else:
                 scale = 255 // ((1 << depth) - 1)

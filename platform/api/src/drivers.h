@@ -12,6 +12,12 @@ namespace velmora::platform {
 constexpr int driver_image_count = 6;
 using DriverFlags = std::array<bool, driver_image_count>;
 
+// Which images registerbgidriver has taken, and which it will refuse next.
+struct Drivers {
+  DriverFlags registered{};
+  DriverFlags refused{};  // the next registration fails
+};
+
 // Index of a built-in image, or -1 for any other address.
 int image_index(const void* image);
 // Index of the image that serves a driver number, or -1.

@@ -9,7 +9,7 @@ const char* grapherrormsg(int code) {
     case grNotDetected: {
       // A backend that could not open a display says why, with the way out.
       static std::string display_text;
-      const auto& reason = state().display_failure;
+      const auto& reason = state().graphics.display_failure;
       if (!reason) return "Graphics hardware not detected";
       display_text = "No display could be opened";
       if (!reason->empty()) display_text += " (" + *reason + ")";

@@ -10,50 +10,51 @@ namespace {
 
 void record(State& s, const backends::Frame& frame) {
   std::string error;
-  if (s.recorder->frame(frame, s.backend->now(), error)) return;
+  if (s.recording.recorder->frame(frame, s.surface.backend->now(), error)) return;
   // Once: the program goes on, and later frames are still attempted.
-  if (s.recording_failure_told.empty()) tell_recording_failure(s, error);
+  if (s.recording.failure_told.empty()) tell_recording_failure(s, error);
 }
 
 }  // namespace
 
 void tell_recording_failure(State& s, const std::string& error) {
-  if (error.empty() || error == s.recording_failure_told) return;
-  s.recording_failure_told = error;
+  if (error.empty() || error == s.recording.failure_told) return;
+  s.recording.failure_told = error;
   if (s.run == Run::program) std::fprintf(stderr, "velmora: %s\n", error.c_str());
 }
 
 void take_events(State& s) {
   if (take_signal_press()) s.keys.push(escape_key);
-  if (s.backend->poll(s) == backends::PollStatus::closed && !s.close_told) {
-    s.close_told = true;
+  if (s.surface.backend->poll(s) == backends::PollStatus::closed && !s.surface.close_told) {
+    s.surface.close_told = true;
     s.keys.push(escape_key);
   }
 }
 
 void show_frame(State& s) {
   take_events(s);
-  if (s.canvas && !s.text_mode) {
-    const core::Mode& mode = s.canvas->mode();
-    const backends::Frame frame{s.canvas->page(s.canvas->visual_page()), mode.width, mode.height,
-                                core::default_palette(mode.colors), mode.pixel_aspect};
-    s.backend->present(frame);
-    if (s.recorder) record(s, frame);
-    ++s.frames_shown;
+  if (s.graphics.canvas && !s.graphics.text_mode) {
+    const core::Mode& mode = s.graphics.canvas->mode();
+    const backends::Frame frame{s.graphics.canvas->page(s.graphics.canvas->visual_page()),
+                                mode.width, mode.height, core::default_palette(mode.colors),
+                                mode.pixel_aspect};
+    s.surface.backend->present(frame);
+    if (s.recording.recorder) record(s, frame);
+    ++s.pacing.frames_shown;
   }
 }
 
 void pace(State& s) {
   if (s.settings.fps <= 0) return;
-  const double now = s.backend->now();
+  const double now = s.surface.backend->now();
   // Frame k is due at start + k / fps, so the time to draw and show a frame
   // is inside its period, and an oversleep is taken back by the next wait.
   // A frame that comes late starts the schedule again rather than rushing
   // the next ones to catch up.
-  double due = s.frame_due.value_or(now);
+  double due = s.pacing.frame_due.value_or(now);
   if (due < now) due = now;
-  s.frame_due = due + 1.0 / s.settings.fps;
-  s.backend->wait_until(due, s);
+  s.pacing.frame_due = due + 1.0 / s.settings.fps;
+  s.surface.backend->wait_until(due, s);
 }
 
 }  // namespace velmora::platform

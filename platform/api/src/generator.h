@@ -33,4 +33,10 @@ class Generator {
   std::uint64_t state_ = 0;
 };
 
+// The run time's two sequences, each seeded on its own.
+struct RandomNumbers {
+  Generator integers;  // rand / srand
+  Generator reals;     // random_real, random_below, randomize
+};
+
 }  // namespace velmora::platform

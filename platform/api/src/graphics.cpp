@@ -9,14 +9,15 @@
 
 #include "no_display.h"
 #include "state.h"
-#include "terminal_default.h"
+#include "stand_in.h"
 
 namespace velmora::platform {
 namespace {
 
 std::string why_not_open(const State& s) {
-  switch (s.graphics) {
-    case Graphics::failed: return std::string("initgraph: ") + grapherrormsg(s.open_failure);
+  switch (s.graphics.status) {
+    case Graphics::failed:
+      return std::string("initgraph: ") + grapherrormsg(s.graphics.open_failure);
     case Graphics::closed: return "closegraph closed it";
     default: return "initgraph was not called";
   }
@@ -28,7 +29,7 @@ std::string why_not_open(const State& s) {
 [[noreturn, gnu::cold, gnu::noinline]] void not_open(const char* operation) {
   const State& s = state();  // the first call of a run starts it here
   // The no-display line has said what went wrong and what to do.
-  if (s.graphics == Graphics::failed && s.no_display_told) std::exit(1);
+  if (s.graphics.status == Graphics::failed && s.graphics.no_display_told) std::exit(1);
   std::fprintf(stderr,
                "velmora: %s() called while graphics is not initialised (%s); call initgraph first\n",
                operation, why_not_open(s).c_str());
@@ -45,10 +46,11 @@ inline core::Canvas& canvas_for(const char* operation) {
 
 // Once a run, before the program's own message about graphics.
 void tell_no_display(State& s) {
-  if (s.run != Run::program || s.no_display_told) return;
-  s.no_display_told = true;
-  const std::string line = no_display_line(process_environment("DISPLAY"),
-                                           process_environment("WAYLAND_DISPLAY"), *s.display_failure);
+  if (s.run != Run::program || s.graphics.no_display_told) return;
+  s.graphics.no_display_told = true;
+  const std::string line =
+      no_display_line(process_environment("DISPLAY"), process_environment("WAYLAND_DISPLAY"),
+                      *s.graphics.display_failure);
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
 }
@@ -67,14 +69,14 @@ backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
 // drops the old page before the old canvas goes.
 bool open_mode(State& s, const core::Mode& mode) {
   const backends::SurfaceRequest request = surface_for(s, mode);
-  if (s.backend->open(request) == backends::OpenStatus::no_display &&
-      !open_in_terminal_instead(s, request)) {
-    s.display_failure = s.backend->open_failure();
+  if (s.surface.backend->open(request) == backends::OpenStatus::no_display &&
+      !open_stand_in_instead(s, request)) {
+    s.graphics.display_failure = s.surface.backend->open_failure();
     tell_no_display(s);
     return false;
   }
-  s.canvas.emplace(mode);
-  s.text_mode = false;
+  s.graphics.canvas.emplace(mode);
+  s.graphics.text_mode = false;
   return true;
 }
 
@@ -85,27 +87,27 @@ int choose_mode(const State& s, int driver, int mode, const core::Mode*& chosen)
   if (detect) driver = s.settings.adapter;
   const int image = image_serving(driver);
   if (image < 0) return grInvalidDriver;
-  if (!s.registered[static_cast<std::size_t>(image)]) return grFileNotFound;
+  if (!s.drivers.registered[static_cast<std::size_t>(image)]) return grFileNotFound;
   chosen = detect ? core::detected_mode(driver) : core::find_mode(driver, mode);
   return chosen != nullptr ? grOk : grInvalidMode;
 }
 
 void open_graphics(int& driver, int& mode) {
   State& s = state();
-  s.display_failure.reset();
+  s.graphics.display_failure.reset();
   const core::Mode* chosen = nullptr;
   int code = choose_mode(s, driver, mode, chosen);
   if (code == grOk && !open_mode(s, *chosen)) code = grNotDetected;
-  s.result = code;
+  s.graphics.result = code;
   if (code != grOk) {
     // A failed call leaves graphics as it was; only an unopened one is "failed".
-    if (!s.canvas) s.graphics = Graphics::failed;
-    s.open_failure = code;
+    if (!s.graphics.canvas) s.graphics.status = Graphics::failed;
+    s.graphics.open_failure = code;
     driver = code;
     return;
   }
-  s.graphics = Graphics::open;
-  s.close_told = false;
+  s.graphics.status = Graphics::open;
+  s.surface.close_told = false;
   driver = chosen->driver;
   mode = chosen->number;
 }
@@ -128,14 +130,15 @@ void poly(Polygon kind, int n, const Coordinate* xy) {
   core::Canvas& canvas = canvas_for(filled ? "fillpoly" : "drawpoly");
   State& s = state();
   if (n <= 0 || xy == nullptr) return;
-  s.points.resize(static_cast<std::size_t>(n));
-  for (std::size_t i = 0; i < s.points.size(); ++i) {
+  s.polygons.points.resize(static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < s.polygons.points.size(); ++i) {
     // Coordinates are 16-bit: wider values wrap as they always did.
-    s.points[i] = {static_cast<std::int16_t>(xy[2 * i]), static_cast<std::int16_t>(xy[2 * i + 1])};
+    s.polygons.points[i] = {static_cast<std::int16_t>(xy[2 * i]),
+                            static_cast<std::int16_t>(xy[2 * i + 1])};
   }
-  if (s.poly_observer) [[unlikely]] s.poly_observer(filled, s.points);
-  if (filled) canvas.fill_poly(s.points);
-  else canvas.draw_poly(s.points);
+  if (s.polygons.observer) [[unlikely]] s.polygons.observer(filled, s.polygons.points);
+  if (filled) canvas.fill_poly(s.polygons.points);
+  else canvas.draw_poly(s.polygons.points);
 }
 
 }  // namespace
@@ -147,13 +150,13 @@ using velmora::platform::state;
 int registerbgidriver(const void* image) {
   auto& s = state();
   const int index = velmora::platform::image_index(image);
-  if (index < 0) return s.result = grInvalidDriver;
-  bool& refused = s.refused[static_cast<std::size_t>(index)];
+  if (index < 0) return s.graphics.result = grInvalidDriver;
+  bool& refused = s.drivers.refused[static_cast<std::size_t>(index)];
   if (refused) {
     refused = false;
-    return s.result = grInvalidDriver;
+    return s.graphics.result = grInvalidDriver;
   }
-  s.registered[static_cast<std::size_t>(index)] = true;
+  s.drivers.registered[static_cast<std::size_t>(index)] = true;
   return velmora::platform::registered_number(index);
 }
 
@@ -167,38 +170,38 @@ void initgraph(std::int16_t* driver, std::int16_t* mode, const char* /*path*/) {
 
 int graphresult() {
   auto& s = state();
-  const int result = s.result;
-  s.result = grOk;
+  const int result = s.graphics.result;
+  s.graphics.result = grOk;
   return result;
 }
 
 void setgraphmode(int mode) {
   canvas_for("setgraphmode");
   auto& s = state();
-  const velmora::core::Mode* next = velmora::core::find_mode(s.canvas->mode().driver, mode);
+  const velmora::core::Mode* next = velmora::core::find_mode(s.graphics.canvas->mode().driver, mode);
   if (next == nullptr) {
-    s.result = grInvalidMode;
+    s.graphics.result = grInvalidMode;
     return;
   }
-  if (!velmora::platform::open_mode(s, *next)) s.result = grNotDetected;
+  if (!velmora::platform::open_mode(s, *next)) s.graphics.result = grNotDetected;
 }
 
 int getgraphmode() { return canvas_for("getgraphmode").mode().number; }
 
 void restorecrtmode() {
   auto& s = state();
-  if (!s.canvas || s.text_mode) return;
-  s.backend->hide();
-  s.text_mode = true;
+  if (!s.graphics.canvas || s.graphics.text_mode) return;
+  s.surface.backend->hide();
+  s.graphics.text_mode = true;
 }
 
 void closegraph() {
   auto& s = state();
-  if (!s.canvas) return;
-  s.backend->close();
-  s.canvas.reset();
-  s.text_mode = false;
-  s.graphics = velmora::platform::Graphics::closed;
+  if (!s.graphics.canvas) return;
+  s.surface.backend->close();
+  s.graphics.canvas.reset();
+  s.graphics.text_mode = false;
+  s.graphics.status = velmora::platform::Graphics::closed;
 }
 
 int getmaxx() { return canvas_for("getmaxx").max_x(); }
@@ -206,11 +209,11 @@ int getmaxy() { return canvas_for("getmaxy").max_y(); }
 int getmaxcolor() { return canvas_for("getmaxcolor").max_color(); }
 
 void setactivepage(int page) {
-  if (!canvas_for("setactivepage").set_active_page(page)) state().result = grError;
+  if (!canvas_for("setactivepage").set_active_page(page)) state().graphics.result = grError;
 }
 
 void setvisualpage(int page) {
-  if (!canvas_for("setvisualpage").set_visual_page(page)) state().result = grError;
+  if (!canvas_for("setvisualpage").set_visual_page(page)) state().graphics.result = grError;
 }
 
 void cleardevice() { canvas_for("cleardevice").clear(); }
@@ -225,17 +228,18 @@ void setcolor(int color) { canvas_for("setcolor").settings().color = color; }
 int getcolor() { return canvas_for("getcolor").settings().color; }
 
 void setlinestyle(int style, unsigned pattern, int thickness) {
-  if (!canvas_for("setlinestyle").set_line_style(style, pattern, thickness)) state().result = grError;
+  if (!canvas_for("setlinestyle").set_line_style(style, pattern, thickness))
+    state().graphics.result = grError;
 }
 
 void setfillstyle(int pattern, int color) {
-  if (!canvas_for("setfillstyle").set_fill_style(pattern, color)) state().result = grError;
+  if (!canvas_for("setfillstyle").set_fill_style(pattern, color)) state().graphics.result = grError;
 }
 
 void setfillpattern(const char* pattern, int color) {
   auto& canvas = canvas_for("setfillpattern");
   if (pattern == nullptr) {
-    state().result = grError;
+    state().graphics.result = grError;
     return;
   }
   std::array<std::uint8_t, 8> rows;
@@ -256,7 +260,7 @@ void fillpoly(int n, const int* points) { poly(Polygon::filled, n, points); }
 void settextjustify(int horizontal, int vertical) {
   auto& settings = canvas_for("settextjustify").settings();
   if (horizontal < 0 || horizontal > 2 || vertical < 0 || vertical > 2) {
-    state().result = grError;
+    state().graphics.result = grError;
     return;
   }
   settings.text_horizontal = horizontal;

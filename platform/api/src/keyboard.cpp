@@ -8,9 +8,9 @@ using velmora::platform::state;
 int kbhit() {
   auto& s = state();
   velmora::platform::pace(s);
-  ++s.kbhit_calls;
+  ++s.pacing.kbhit_calls;
   // VELMORA_FRAMES=N: the key comes at call N + 1, so N passes of a loop run.
-  if (s.settings.frames >= 0 && s.kbhit_calls - 1 == s.settings.frames) s.keys.push(escape_key);
+  if (s.settings.frames >= 0 && s.pacing.kbhit_calls - 1 == s.settings.frames) s.keys.push(escape_key);
   velmora::platform::show_frame(s);
   return s.keys.empty() ? 0 : 1;
 }
@@ -20,12 +20,12 @@ int getch() {
   while (s.keys.empty()) {
     velmora::platform::take_events(s);
     if (!s.keys.empty()) break;
-    if (!s.backend->keys_can_arrive()) {
+    if (!s.surface.backend->keys_can_arrive()) {
       // Nothing could ever end the wait: as if the surface had been closed.
       s.keys.push(escape_key);
       break;
     }
-    s.backend->wait_until(s.backend->now() + 0.01, s);
+    s.surface.backend->wait_until(s.surface.backend->now() + 0.01, s);
   }
   return s.keys.read();
 }
@@ -33,8 +33,8 @@ int getch() {
 void delay(unsigned ms) {
   auto& s = state();
   // Counted from the call: the time to show the frame is part of the wait.
-  const double until = s.backend->now() + ms / 1000.0;
+  const double until = s.surface.backend->now() + ms / 1000.0;
   velmora::platform::show_frame(s);
   // Keys pressed meanwhile go into the buffer; none cuts the wait short.
-  s.backend->wait_until(until, s);
+  s.surface.backend->wait_until(until, s);
 }

@@ -8,9 +8,9 @@ namespace velmora {
 
 using platform::state;
 
-int rand() { return state().integers.next15(); }
+int rand() { return state().random.integers.next15(); }
 
-void srand(unsigned seed) { state().integers.seed(seed); }
+void srand(unsigned seed) { state().random.integers.seed(seed); }
 
 std::time_t time(std::time_t* out) {
   const auto& seed = state().settings.seed;
@@ -19,13 +19,13 @@ std::time_t time(std::time_t* out) {
   return now;
 }
 
-double random_real() { return state().reals.next_real(); }
+double random_real() { return state().random.reals.next_real(); }
 
 int random_below(int n) {
   if (n <= 0) return 0;
   return static_cast<int>(random_real() * n);
 }
 
-void randomize() { state().reals.seed(static_cast<std::uint64_t>(velmora::time(nullptr))); }
+void randomize() { state().random.reals.seed(static_cast<std::uint64_t>(velmora::time(nullptr))); }
 
 }  // namespace velmora

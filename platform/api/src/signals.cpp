@@ -2,9 +2,7 @@
 
 #include <csignal>
 
-#ifdef VELMORA_HAVE_TERMINAL
-#include "velmora/backends/terminal.h"
-#endif
+#include "velmora/backends/backend.h"
 
 namespace velmora::platform {
 namespace {
@@ -22,9 +20,7 @@ extern "C" void on_signal(int number) {
   signals_received = signals_received + 1;  // all of them are blocked in here
   if (signals_received < 2) return;
   if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
-#ifdef VELMORA_HAVE_TERMINAL
-  backends::give_back_terminal_now();
-#endif
+  backends::give_back_all_now();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
   sigemptyset(&fallback.sa_mask);

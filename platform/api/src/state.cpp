@@ -10,7 +10,7 @@
 #include "frames.h"
 #include "settings_source.h"
 #include "signals.h"
-#include "terminal_default.h"
+#include "stand_in.h"
 
 namespace velmora::platform {
 
@@ -43,7 +43,7 @@ void tell(const std::string& message) {
 // that failed itself keeps its status.
 void end_at_exit(int status, void*) {
   end_run(*current);
-  if (status == 0 && !current->recording_failure_told.empty()) {
+  if (status == 0 && !current->recording.failure_told.empty()) {
     std::fflush(nullptr);
     std::_Exit(recording_failed_status);
   }
@@ -82,9 +82,10 @@ State::State(Settings settings_in, std::unique_ptr<backends::Backend> backend_in
              std::unique_ptr<record::Recorder> recorder_in, std::string program_in, Run run_in)
     : settings(std::move(settings_in)),
       program(std::move(program_in)),
-      run(run_in),
-      backend(std::move(backend_in)),
-      recorder(std::move(recorder_in)) {}
+      run(run_in) {
+  surface.backend = std::move(backend_in);
+  recording.recorder = std::move(recorder_in);
+}
 
 bool started() { return current != nullptr; }
 
@@ -99,12 +100,12 @@ void replace_state(std::unique_ptr<State> next) {
 void end_run(State& s) {
   if (s.ended) return;
   s.ended = true;
-  if (s.recorder) {
+  if (s.recording.recorder) {
     std::string error;
-    if (!s.recorder->finish(error)) tell_recording_failure(s, error);
+    if (!s.recording.recorder->finish(error)) tell_recording_failure(s, error);
   }
-  s.backend->close();
-  tell_shown_in_terminal(s);
+  s.surface.backend->close();
+  tell_stood_in(s);
 }
 
 }  // namespace velmora::platform

@@ -56,7 +56,7 @@ void reset(const Options& options) {
   auto next = std::make_unique<platform::State>(std::move(settings), std::move(backend),
                                                 std::move(recorder), options.program,
                                                 platform::Run::test);
-  if (options.record_poly_calls) next->poly_observer = record_poly_call;
+  if (options.record_poly_calls) next->polygons.observer = record_poly_call;
   platform::replace_state(std::move(next));
   current_headless = made;
 }
@@ -65,7 +65,7 @@ void finish_run() { platform::end_run(state()); }
 
 void refuse_registration(int driver) {
   const int image = platform::image_serving(driver);
-  if (image >= 0) state().refused[static_cast<std::size_t>(image)] = true;
+  if (image >= 0) state().drivers.refused[static_cast<std::size_t>(image)] = true;
 }
 
 void press_key(int code) { state().keys.push({static_cast<std::uint8_t>(code), 0}); }
@@ -80,7 +80,7 @@ void simulate_close() { headless().close_at(headless().now()); }
 
 int keys_waiting() { return state().keys.size(); }
 
-long frames_shown() { return state().frames_shown; }
+long frames_shown() { return state().pacing.frames_shown; }
 
 void advance_clock(std::int64_t ms) {
   headless().wait_until(headless().now() + static_cast<double>(ms) / 1000.0, state());
@@ -90,7 +90,7 @@ std::int64_t clock_ms() { return (headless().clock_ns() + 500'000) / 1'000'000; 
 
 std::vector<std::uint8_t> page_pixels(int page) {
   std::vector<std::uint8_t> copy;
-  if (const auto& canvas = state().canvas) {
+  if (const auto& canvas = state().graphics.canvas) {
     const auto pixels = canvas->page(page);
     copy.assign(pixels.begin(), pixels.end());
   }
@@ -103,29 +103,29 @@ std::vector<std::uint8_t> shown_pixels() {
 }
 
 int active_page() {
-  const auto& canvas = state().canvas;
+  const auto& canvas = state().graphics.canvas;
   return canvas ? canvas->active_page() : 0;
 }
 
 int visual_page() {
-  const auto& canvas = state().canvas;
+  const auto& canvas = state().graphics.canvas;
   return canvas ? canvas->visual_page() : 0;
 }
 
 LineSettings line_settings() {
-  const auto& canvas = state().canvas;
+  const auto& canvas = state().graphics.canvas;
   if (!canvas) return {};
   const auto& settings = canvas->settings();
   return {static_cast<int>(settings.line_style), settings.line_pattern, settings.thickness};
 }
 
 FillSettings fill_settings() {
-  const auto& canvas = state().canvas;
+  const auto& canvas = state().graphics.canvas;
   if (!canvas) return {};
   return {static_cast<int>(canvas->settings().fill_style), canvas->settings().fill_color};
 }
 
-bool graphics_open() { return state().canvas.has_value(); }
+bool graphics_open() { return state().graphics.canvas.has_value(); }
 
 std::string surface_title() { return headless().request().title; }
 

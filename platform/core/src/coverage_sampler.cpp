@@ -25,7 +25,7 @@ void CoverageSampler::resize(int page_width, int page_height, int width, int hei
   split(page_height, height, row_starts_, row_ends_);
 }
 
-std::uint8_t CoverageSampler::colour_of(const std::uint8_t* page, int column, int row) {
+std::uint8_t CoverageSampler::color_of(const std::uint8_t* page, int column, int row) {
   const int x0 = column_starts_[static_cast<std::size_t>(column)];
   const int x1 = column_ends_[static_cast<std::size_t>(column)];
   const int y0 = row_starts_[static_cast<std::size_t>(row)];
@@ -54,7 +54,7 @@ void CoverageSampler::sample(const std::uint8_t* page, std::uint8_t* out) {
   const int w = width();
   const int h = height();
   for (int row = 0; row < h; ++row) {
-    for (int column = 0; column < w; ++column) *out++ = colour_of(page, column, row);
+    for (int column = 0; column < w; ++column) *out++ = color_of(page, column, row);
   }
 }
 

@@ -86,7 +86,7 @@ TEST(Recording, AFailureIsReportedOnceAndTheRunGoesOnAndFinishesOnce) {
   delay(10);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "velmora: cannot write 'run.gif': No space left on device\n");
-  EXPECT_EQ(state().frames_shown, 6);
+  EXPECT_EQ(state().pacing.frames_shown, 6);
 
   ::testing::internal::CaptureStderr();
   end_run(state());

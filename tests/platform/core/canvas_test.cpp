@@ -49,9 +49,9 @@ struct ModuloCase {
   int stored;
 };
 
-class ColourModuloTest : public ::testing::TestWithParam<ModuloCase> {};
+class ColorModuloTest : public ::testing::TestWithParam<ModuloCase> {};
 
-TEST_P(ColourModuloTest, ColourIsTakenModuloTheColourCount) {
+TEST_P(ColorModuloTest, ColorIsTakenModuloTheColorCount) {
   const ModuloCase c = GetParam();
   Canvas canvas = make_canvas(2, 2, c.colors);
   canvas.put_pixel(0, 0, c.color);
@@ -62,14 +62,14 @@ TEST_P(ColourModuloTest, ColourIsTakenModuloTheColourCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    AllColourCounts, ColourModuloTest,
+    AllColorCounts, ColorModuloTest,
     ::testing::Values(ModuloCase{16, 17, 1}, ModuloCase{16, -1, 15}, ModuloCase{16, -16, 0},
                       ModuloCase{16, INT_MIN, 0}, ModuloCase{16, INT_MAX, 15},
                       ModuloCase{2, 3, 1}, ModuloCase{2, -2, 0}, ModuloCase{2, 15, 1},
                       ModuloCase{4, 6, 2}, ModuloCase{4, -3, 1}, ModuloCase{256, 300, 44},
                       ModuloCase{256, -1, 255}));
 
-TEST(CanvasSettings, DefaultColoursAreTheMaxColour) {
+TEST(CanvasSettings, DefaultColorsAreTheMaxColor) {
   for (int colors : {2, 4, 16, 256}) {
     Canvas canvas = make_canvas(2, 2, colors);
     EXPECT_EQ(canvas.settings().color, colors - 1);

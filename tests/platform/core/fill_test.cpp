@@ -65,7 +65,7 @@ TEST(FillPoly, OutlineInTheLineStyleOverTheFill) {
                                    "##2#2#2#"}));
 }
 
-TEST(FillPoly, SolidOutlineOfOnePointIsThatPixelInTheLineColour) {
+TEST(FillPoly, SolidOutlineOfOnePointIsThatPixelInTheLineColor) {
   const std::vector<std::vector<Point16>> cases = {{{2, 1}}, {{2, 1}, {2, 1}, {2, 1}}};
   for (const auto& points : cases) {
     Canvas canvas = make_canvas(5, 3);

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAdapter, DetectedModeTest,
 
 class OtherModeTest : public ::testing::TestWithParam<ModeRow> {};
 
-TEST_P(OtherModeTest, ModeHasItsSizeColoursAndPages) {
+TEST_P(OtherModeTest, ModeHasItsSizeColorsAndPages) {
   const ModeRow row = GetParam();
   const Mode* mode = find_mode(row.driver, row.number);
   ASSERT_NE(mode, nullptr);

@@ -8,7 +8,7 @@
 namespace velmora::core {
 namespace {
 
-TEST(Palette, SixteenStandardColours) {
+TEST(Palette, SixteenStandardColors) {
   const auto palette = default_palette(16);
   ASSERT_EQ(palette.size(), 16u);
   const Rgb expected[16] = {
@@ -29,14 +29,14 @@ TEST(Palette, TwoFiftySixStartsWithTheSixteenAndHasNoRepeats) {
   EXPECT_EQ(beyond.size(), 240u);
 }
 
-TEST(Palette, TwoColoursAreBlackAndWhite) {
+TEST(Palette, TwoColorsAreBlackAndWhite) {
   const auto palette = default_palette(2);
   ASSERT_EQ(palette.size(), 2u);
   EXPECT_EQ(palette[0], (Rgb{0, 0, 0}));
   EXPECT_EQ(palette[1], (Rgb{0xFF, 0xFF, 0xFF}));
 }
 
-TEST(Palette, FourColoursStartWithBlackAndDiffer) {
+TEST(Palette, FourColorsStartWithBlackAndDiffer) {
   const auto palette = default_palette(4);
   ASSERT_EQ(palette.size(), 4u);
   EXPECT_EQ(palette[0], (Rgb{0, 0, 0}));

@@ -106,7 +106,7 @@ TEST(Text, OddLengthCentresOnTheCellBoundaryBelowHalf) {
   EXPECT_EQ(text_pixels(1, 2, 100, 10, "abc"), moved(text_pixels(0, 2, 100, 10, "abc"), -12, 0));
 }
 
-TEST(Text, DrawsInTheCurrentColourOverAnUntouchedBackground) {
+TEST(Text, DrawsInTheCurrentColorOverAnUntouchedBackground) {
   Canvas canvas = make_canvas(16, 8);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 16; ++x) canvas.put_pixel(x, y, 3);

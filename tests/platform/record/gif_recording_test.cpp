@@ -71,7 +71,7 @@ TEST(GifRecording, DelaysFollowTheClockOfTheRun) {
   EXPECT_EQ(delays, (std::vector<int>{250, 0, 10, 2}));
 }
 
-TEST(GifRecording, ColourMapIsThePalettePaddedToAPowerOfTwo) {
+TEST(GifRecording, ColorMapIsThePalettePaddedToAPowerOfTwo) {
   TempDir dir;
   std::vector<core::Rgb> three = {{0, 0, 0}, {10, 20, 30}, {200, 100, 50}};
   auto gif = record_gif(dir, {{Picture({"012"}, three), 0.0}});
@@ -80,7 +80,7 @@ TEST(GifRecording, ColourMapIsThePalettePaddedToAPowerOfTwo) {
   EXPECT_EQ(gif.global_palette, padded);
 }
 
-TEST(GifRecording, AFrameInOtherColoursCarriesItsOwnColourMap) {
+TEST(GifRecording, AFrameInOtherColorsCarriesItsOwnColorMap) {
   TempDir dir;
   std::vector<core::Rgb> first = {{0, 0, 0}, {255, 255, 255}};
   std::vector<core::Rgb> second = {{0, 0, 0}, {255, 0, 0}};

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Colors, IndexedPngDepth,
                                            DepthCase{16, 4, {"0123456", "789abcd", "ef00f0e"}},
                                            DepthCase{256, 8, {"0f1e", "2d3c"}}));
 
-TEST(IndexedPng, KeepsColourNumbersAbove15In256Colours) {
+TEST(IndexedPng, KeepsColorNumbersAbove15In256Colors) {
   TempDir dir;
   std::vector<std::uint8_t> pixels{0, 16, 128, 255, 200, 17};
   auto palette = test_palette(256);
@@ -60,7 +60,7 @@ TEST(IndexedPng, KeepsColourNumbersAbove15In256Colours) {
   EXPECT_EQ(read_png_file(dir.file("p.png")).pixels, pixels);
 }
 
-TEST(TrueColourPng, RoundTripsEveryChannel) {
+TEST(TrueColorPng, RoundTripsEveryChannel) {
   TempDir dir;
   const unsigned char rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255,  //
                                1, 2, 3, 250, 251, 252, 0, 0, 0};

@@ -18,7 +18,7 @@ class RgbaPage {
   std::size_t size() const { return bytes_.size(); }
 
  private:
-  std::array<std::uint32_t, 256> colours_{};  // colour number -> RGBA word
+  std::array<std::uint32_t, 256> colors_{};  // colour number -> RGBA word
   const core::Rgb* palette_ = nullptr;        // the palette colours_ holds
   std::size_t palette_size_ = 0;
   std::vector<std::uint8_t> bytes_;

@@ -10,18 +10,18 @@ constexpr const char full_block[] = "\xE2\x96\x88";
 
 }  // namespace
 
-void CellWriter::reset(int columns, Area area, std::span<const core::Rgb> palette, ColourDepth depth) {
+void CellWriter::reset(int columns, Area area, std::span<const core::Rgb> palette, ColorDepth depth) {
   columns_ = columns;
   area_ = area;
   foreground_.clear();
   background_.clear();
-  for (const core::Rgb& colour : palette) {
-    ColourCode code = colour_code(colour, depth);
+  for (const core::Rgb& color : palette) {
+    ColorCode code = color_code(color, depth);
     foreground_.push_back(std::move(code.foreground));
     background_.push_back(std::move(code.background));
   }
   // Erasing fills with the background colour in use: black around the picture.
-  clear_ = "\x1b[0;" + colour_code({0, 0, 0}, depth).background + "m\x1b[2J";
+  clear_ = "\x1b[0;" + color_code({0, 0, 0}, depth).background + "m\x1b[2J";
   shown_.assign(static_cast<std::size_t>(area.columns) * static_cast<std::size_t>(area.rows), unknown);
   clear_pending_ = true;
 }
@@ -62,7 +62,7 @@ void CellWriter::move_to(int column, int row, std::string& out) {
   cursor_row_ = row;
 }
 
-void CellWriter::set_colours(int foreground, int background, std::string& out) {
+void CellWriter::set_colors(int foreground, int background, std::string& out) {
   const bool fg = foreground >= 0 && foreground != foreground_now_;
   const bool bg = background >= 0 && background != background_now_;
   if (!fg && !bg) return;
@@ -89,14 +89,14 @@ void CellWriter::put_cell(int top, int bottom, std::string& out) {
     } else if (foreground_now_ == top) {
       out += full_block;
     } else {
-      set_colours(-1, top, out);
+      set_colors(-1, top, out);
       out += ' ';
     }
   } else if (changes(top, bottom) <= changes(bottom, top)) {
-    set_colours(top, bottom, out);
+    set_colors(top, bottom, out);
     out += upper_half;
   } else {
-    set_colours(bottom, top, out);
+    set_colors(bottom, top, out);
     out += lower_half;
   }
   ++cursor_column_;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cell_fit.h"
-#include "colour_codes.h"
+#include "color_codes.h"
 #include "velmora/core/palette.h"
 
 namespace velmora::backends::terminal {
@@ -19,14 +19,14 @@ class CellWriter {
   // A new layout: the terminal is columns cells wide, the picture goes in
   // area, in these colours. The next write clears the screen to black and
   // sends every cell.
-  void reset(int columns, Area area, std::span<const core::Rgb> palette, ColourDepth depth);
+  void reset(int columns, Area area, std::span<const core::Rgb> palette, ColorDepth depth);
   // picture: 2 * area.rows rows of area.columns colour numbers; each cell
   // shows two of its rows, the upper as the foreground of an upper half block.
   void write(const std::uint8_t* picture, std::string& out);
 
  private:
   void move_to(int column, int row, std::string& out);
-  void set_colours(int foreground, int background, std::string& out);
+  void set_colors(int foreground, int background, std::string& out);
   void put_cell(int top, int bottom, std::string& out);
   // How many of the two colours would have to be set.
   int changes(int foreground, int background) const;

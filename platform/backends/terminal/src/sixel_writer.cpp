@@ -62,12 +62,12 @@ void SixelWriter::write_band(const std::uint8_t* band, int width, int rows, std:
     }
   }
   bool first = true;
-  for (const std::uint8_t colour : used_) {
-    std::vector<std::uint8_t>& bits = bits_[colour];
+  for (const std::uint8_t color : used_) {
+    std::vector<std::uint8_t>& bits = bits_[color];
     if (!first) out += '$';  // back to the band's start for the next colour
     first = false;
     out += '#';
-    append_number(out, colour);
+    append_number(out, color);
     // Nothing after this colour's last pixel in the band.
     int end = width;
     while (end > 0 && bits[static_cast<std::size_t>(end - 1)] == 0) --end;

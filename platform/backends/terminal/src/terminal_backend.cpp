@@ -25,6 +25,10 @@ std::unique_ptr<Backend> create_terminal_backend() {
 
 bool terminal_at_hand() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
 
+const char terminal_stand_in_note[] =
+    "velmora: shown in the terminal because no display could be opened "
+    "(VELMORA_VIDEO=terminal asks for it; a display gives a window)";
+
 }  // namespace velmora::backends
 
 namespace velmora::backends::terminal {
@@ -103,7 +107,7 @@ timespec to_timespec(double seconds) {
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() : depth_(colour_depth(variable("COLORTERM"))) {}
+TerminalBackend::TerminalBackend() : depth_(color_depth(variable("COLORTERM"))) {}
 
 OpenStatus TerminalBackend::open(const SurfaceRequest& request) {
   if (!terminal_at_hand()) {
@@ -183,7 +187,7 @@ void TerminalBackend::lay_out(const Frame& frame) {
              ((rows_ - 1) * pixel_height_ - pixels.rows) / 2 / pixel_height_, pixels.columns,
              pixels.rows};
     sixel_shown_.clear();
-    out_ = "\x1b[0;" + colour_code({0, 0, 0}, depth_).background + "m\x1b[2J";
+    out_ = "\x1b[0;" + color_code({0, 0, 0}, depth_).background + "m\x1b[2J";
   } else {
     double cell_aspect = usual_cell_aspect;
     if (size.pixel_width > 0 && size.pixel_height > 0)

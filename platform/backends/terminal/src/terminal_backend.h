@@ -9,7 +9,7 @@
 
 #include "cell_fit.h"
 #include "cell_writer.h"
-#include "colour_codes.h"
+#include "color_codes.h"
 #include "velmora/core/coverage_sampler.h"
 #include "key_decoder.h"
 #include "sixel_writer.h"
@@ -48,7 +48,7 @@ class TerminalBackend final : public Backend {
   State state_ = State::none;
   SurfaceRequest request_{};
   std::string failure_;
-  ColourDepth depth_;
+  ColorDepth depth_;
   Drawing drawing_ = Drawing::cells;
   bool drawing_chosen_ = false;
   bool gone_ = false;

@@ -14,22 +14,22 @@
 
 namespace {
 
-using velmora::terminal_test::Colour;
+using velmora::terminal_test::Color;
 
 struct Rgb {
   unsigned char r, g, b;
 };
 
-Rgb rgb_of(const Colour& c) {
+Rgb rgb_of(const Color& c) {
   static constexpr Rgb sixteen[16] = {
       {0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},   {0, 0, 238},     {205, 0, 205},
       {0, 205, 205},   {229, 229, 229}, {127, 127, 127}, {255, 0, 0}, {0, 255, 0},     {255, 255, 0},
       {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
   static constexpr unsigned char levels[6] = {0, 95, 135, 175, 215, 255};
   switch (c.kind) {
-    case Colour::Kind::unset: return {0, 0, 0};
-    case Colour::Kind::rgb: return {c.r, c.g, c.b};
-    case Colour::Kind::indexed:
+    case Color::Kind::unset: return {0, 0, 0};
+    case Color::Kind::rgb: return {c.r, c.g, c.b};
+    case Color::Kind::indexed:
       if (c.index < 16) return sixteen[c.index];
       if (c.index < 232) {
         const int i = c.index - 16;

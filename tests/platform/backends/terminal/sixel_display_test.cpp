@@ -87,7 +87,7 @@ class Xterm {
   pid_t pid_ = -1;
 };
 
-TEST(SixelInXterm, ShowsTheRocksInTheirColoursAsRealPixels) {
+TEST(SixelInXterm, ShowsTheRocksInTheirColorsAsRealPixels) {
   if (window_test::find_tool("xterm").empty()) GTEST_SKIP() << "xterm is not installed";
   window_test::XServer server;
   if (!server.failure().empty()) GTEST_SKIP() << server.failure();

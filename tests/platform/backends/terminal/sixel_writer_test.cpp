@@ -15,7 +15,7 @@ namespace {
 struct Decoded {
   int width = 0, height = 0;
   std::vector<int> pixels;  // -1 where no colour was put
-  std::map<int, std::vector<int>> colours;
+  std::map<int, std::vector<int>> colors;
 };
 
 Decoded decode(const std::string& text) {
@@ -29,7 +29,7 @@ Decoded decode(const std::string& text) {
     return n;
   };
   ++i;
-  int colour = 0, x = 0, band = 0;
+  int color = 0, x = 0, band = 0;
   while (i < text.size() && text[i] != '\x1b') {
     const char c = text[i];
     if (c == '"') {
@@ -40,13 +40,13 @@ Decoded decode(const std::string& text) {
       d.pixels.assign(static_cast<std::size_t>(d.width * d.height), -1);
     } else if (c == '#') {
       ++i;
-      colour = number();
+      color = number();
       if (i < text.size() && text[i] == ';') {
         ++i;
         number();
         std::vector<int> rgb;
         for (int k = 0; k < 3; ++k) { ++i; rgb.push_back(number()); }
-        d.colours[colour] = rgb;
+        d.colors[color] = rgb;
       }
     } else if (c == '$') { x = 0; ++i; }
     else if (c == '-') { x = 0; ++band; ++i; }
@@ -60,7 +60,7 @@ Decoded decode(const std::string& text) {
             const int y = band * 6 + row;
             EXPECT_LT(y, d.height);
             EXPECT_LT(x, d.width);
-            if (y < d.height && x < d.width) d.pixels[static_cast<std::size_t>(y * d.width + x)] = colour;
+            if (y < d.height && x < d.width) d.pixels[static_cast<std::size_t>(y * d.width + x)] = color;
           }
     } else {
       ++i;
@@ -69,7 +69,7 @@ Decoded decode(const std::string& text) {
   return d;
 }
 
-TEST(SixelWriter, EveryPixelComesBackInItsColour) {
+TEST(SixelWriter, EveryPixelComesBackInItsColor) {
   // Seven rows: a full band and one row of the next.
   const std::vector<std::string> rows = {"0129", "9999", "0000", "FFFF", "0E0E", "C0C0", "1234"};
   std::vector<std::uint8_t> pixels;
@@ -82,8 +82,8 @@ TEST(SixelWriter, EveryPixelComesBackInItsColour) {
   ASSERT_EQ(d.width, 4);
   ASSERT_EQ(d.height, 7);
   for (std::size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(d.pixels[i], pixels[i]) << "pixel " << i;
-  EXPECT_EQ(d.colours.at(9), (std::vector<int>{33, 33, 100}));
-  EXPECT_EQ(d.colours.at(6), (std::vector<int>{67, 33, 0}));
+  EXPECT_EQ(d.colors.at(9), (std::vector<int>{33, 33, 100}));
+  EXPECT_EQ(d.colors.at(6), (std::vector<int>{67, 33, 0}));
 }
 
 TEST(SixelWriter, RunsOfOneSixelAreCounted) {

@@ -26,11 +26,11 @@ using namespace std::chrono_literals;
 
 // The terminal colour a classic colour number becomes: the terminal's own
 // 16 (which put red before blue), or the colour itself in truecolour.
-Colour shown_as(int classic, bool truecolor = false) {
+Color shown_as(int classic, bool truecolor = false) {
   static constexpr int index[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  if (!truecolor) return Colour::indexed(index[classic]);
+  if (!truecolor) return Color::indexed(index[classic]);
   const core::Rgb c = core::default_palette(16)[static_cast<std::size_t>(classic)];
-  return Colour::rgb(c.r, c.g, c.b);
+  return Color::rgb(c.r, c.g, c.b);
 }
 
 std::vector<std::string> command(const char* name) { return {test_support::program_path(name)}; }
@@ -99,7 +99,7 @@ std::optional<Screen> start_and_wait(TmuxSession& session, Check check) {
 
 struct ProgramCase {
   const char* program;
-  std::vector<int> colours;  // classic colours of what it draws
+  std::vector<int> colors;  // classic colours of what it draws
   int at_least;              // how many of them must show at once
 };
 
@@ -116,7 +116,7 @@ TEST_P(ProgramInTerminal, AppearsEndsOnAKeyAndLeavesTheTerminalAsItWas) {
   const auto& [c, size] = GetParam();
   TmuxSession session(size.first, size.second, command(c.program)[0], {});
   SKIP_WITHOUT_TMUX(session);
-  const auto shown = start_and_wait(session, [&](const Screen& s) { return count_shown(s, c.colours) >= c.at_least; });
+  const auto shown = start_and_wait(session, [&](const Screen& s) { return count_shown(s, c.colors) >= c.at_least; });
   ASSERT_TRUE(shown) << c.program << " never showed its colours:\n" << session.capture();
   ASSERT_TRUE(session.send_keys({"a"}));
   EXPECT_EQ(session.exit_status(), 0);
@@ -148,7 +148,7 @@ class SignalInTerminal : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(SignalInTerminal, EndsTheRunThroughItsEndSequence) {
   TmuxSession session(160, 50, command("globe")[0], {{"VELMORA_VIDEO", "terminal"}});
   SKIP_WITHOUT_TMUX(session);
-  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.coloured_box().has_value(); }));
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); }));
   const auto pid = session.pid();
   ASSERT_TRUE(pid);
   ASSERT_EQ(kill(*pid, GetParam().signal), 0);
@@ -184,7 +184,7 @@ TEST_P(EndInTerminal, LeavesTheTerminalAsItWas) {
   const EndCase& c = GetParam();
   TmuxSession session(80, 24, probe()[0], {{"VELMORA_VIDEO", "terminal"}});
   SKIP_WITHOUT_TMUX(session);
-  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.coloured_box().has_value(); }));
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); }));
   ASSERT_TRUE(session.send_keys({c.key}));
   const auto status = session.exit_status();
   ASSERT_TRUE(status);
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndInTerminal, ::testing::ValuesIn(end_cases),
 TEST(TerminalErrors, AReportWhileShownAppearsAfterThePicture) {
   TmuxSession session(80, 24, probe()[0], {{"VELMORA_VIDEO", "terminal"}});
   SKIP_WITHOUT_TMUX(session);
-  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.coloured_box().has_value(); }));
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); }));
   ASSERT_TRUE(session.send_keys({"w"}));
   ASSERT_TRUE(session.send_keys({"q"}));
   EXPECT_EQ(session.exit_status(), 0);
@@ -213,7 +213,7 @@ TEST(TerminalKeys, EveryKeyReachesTheProgramAsInTheWindow) {
   const std::string keys_file = dir.file("keys");
   TmuxSession session(80, 24, probe()[0], {{"VELMORA_VIDEO", "terminal"}, {"PROBE_KEYS", keys_file}});
   SKIP_WITHOUT_TMUX(session);
-  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.coloured_box().has_value(); }));
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); }));
   const struct {
     const char* tmux_key;
     const char* getch;  // "ascii code"
@@ -263,7 +263,7 @@ TEST_P(PictureShape, FitsAsFourToThreeCentredOnBlack) {
   TmuxSession session(c.columns, c.rows, probe()[0],
                       {{"VELMORA_VIDEO", "terminal"}, {"VELMORA_ADAPTER", c.adapter}, {"PROBE_PICTURE", "fill"}});
   SKIP_WITHOUT_TMUX(session);
-  const auto shown = start_and_wait(session, [&](const Screen& s) { return s.coloured_box() == c.expected; });
+  const auto shown = start_and_wait(session, [&](const Screen& s) { return s.colored_box() == c.expected; });
   EXPECT_TRUE(shown) << session.capture();
   // While it shows: the alternate screen, no cursor, and keys raw and unechoed.
   EXPECT_EQ(session.pane_format("#{alternate_on} #{cursor_flag}"), "1 0");
@@ -297,7 +297,7 @@ TEST(PictureShape, TumbleStaysInsideItsFourToThreeArea) {
   SKIP_WITHOUT_TMUX(session);
   const auto shown = start_and_wait(session, [](const Screen& s) { return s.shows(shown_as(14)); });
   ASSERT_TRUE(shown) << session.capture();
-  const auto box = shown->coloured_box();
+  const auto box = shown->colored_box();
   ASSERT_TRUE(box);
   EXPECT_GE(box->column, 13);
   EXPECT_LE(box->column + box->columns, 13 + 133);
@@ -309,13 +309,13 @@ TEST(PictureShape, AResizeRefitsThePicture) {
   TmuxSession session(160, 50, probe()[0],
                       {{"VELMORA_VIDEO", "terminal"}, {"VELMORA_ADAPTER", "ega"}, {"PROBE_PICTURE", "fill"}});
   SKIP_WITHOUT_TMUX(session);
-  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.coloured_box() == Screen::Box{13, 0, 133, 50}; }));
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box() == Screen::Box{13, 0, 133, 50}; }));
   ASSERT_TRUE(session.resize(120, 40));
   const Screen::Box refitted{6, 0, 107, 40};
-  EXPECT_TRUE(session.wait_for_screen([&](const Screen& s) { return s.coloured_box() == refitted; }))
+  EXPECT_TRUE(session.wait_for_screen([&](const Screen& s) { return s.colored_box() == refitted; }))
       << session.capture();
   ASSERT_TRUE(session.resize(80, 50));
-  EXPECT_TRUE(session.wait_for_screen([](const Screen& s) { return s.coloured_box() == Screen::Box{0, 10, 80, 30}; }))
+  EXPECT_TRUE(session.wait_for_screen([](const Screen& s) { return s.colored_box() == Screen::Box{0, 10, 80, 30}; }))
       << session.capture();
   session.send_keys({"q"});
   EXPECT_EQ(session.exit_status(), 0);
@@ -323,9 +323,9 @@ TEST(PictureShape, AResizeRefitsThePicture) {
 
 // Sixteen stripes of 40 pixels; the cell in the middle of each shows its
 // colour in both halves, in either colour depth.
-class PictureColours : public ::testing::TestWithParam<bool> {};
+class PictureColors : public ::testing::TestWithParam<bool> {};
 
-TEST_P(PictureColours, EveryColourIsTheClassicOne) {
+TEST_P(PictureColors, EveryColorIsTheClassicOne) {
   const bool truecolor = GetParam();
   Environment env{{"VELMORA_VIDEO", "terminal"}, {"PROBE_PICTURE", "stripes"}};
   env.emplace_back("COLORTERM", truecolor ? "truecolor" : "");
@@ -347,15 +347,15 @@ std::string depth_name(const ::testing::TestParamInfo<bool>& param) {
   return param.param ? "truecolor" : "indexed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PictureColours, ::testing::Values(false, true), depth_name);
+INSTANTIATE_TEST_SUITE_P(Depths, PictureColors, ::testing::Values(false, true), depth_name);
 
 TEST(PictureDetail, ALineOnePixelHighShowsAllTheWayAcross) {
   TmuxSession session(160, 50, probe()[0], {{"VELMORA_VIDEO", "terminal"}, {"PROBE_PICTURE", "line"}});
   SKIP_WITHOUT_TMUX(session);
   // 480 rows in 100 half cells: row 240 is the upper half of cell row 25.
-  const auto shown = start_and_wait(session, [](const Screen& s) { return s.coloured_box().has_value(); });
+  const auto shown = start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); });
   ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->coloured_box(), (Screen::Box{13, 25, 133, 1}));
+  EXPECT_EQ(shown->colored_box(), (Screen::Box{13, 25, 133, 1}));
   for (int column = 13; column < 13 + 133; ++column) {
     ASSERT_EQ(shown->at(column, 25).top(), shown_as(14)) << column;
     ASSERT_EQ(shown->at(column, 25).bottom(), shown_as(0)) << column;

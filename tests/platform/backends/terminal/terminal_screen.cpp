@@ -5,9 +5,9 @@
 namespace velmora::terminal_test {
 namespace {
 
-bool black_or_unset(const Colour& c) {
-  return c.kind == Colour::Kind::unset || (c.kind == Colour::Kind::indexed && c.index == 0) ||
-         (c.kind == Colour::Kind::rgb && c.r == 0 && c.g == 0 && c.b == 0);
+bool black_or_unset(const Color& c) {
+  return c.kind == Color::Kind::unset || (c.kind == Color::Kind::indexed && c.index == 0) ||
+         (c.kind == Color::Kind::rgb && c.r == 0 && c.g == 0 && c.b == 0);
 }
 
 std::size_t utf8_length(unsigned char lead) {
@@ -20,22 +20,22 @@ std::size_t utf8_length(unsigned char lead) {
 
 }  // namespace
 
-std::string describe(const Colour& c) {
+std::string describe(const Color& c) {
   switch (c.kind) {
-    case Colour::Kind::unset: return "unset";
-    case Colour::Kind::indexed: return "index " + std::to_string(c.index);
-    case Colour::Kind::rgb:
+    case Color::Kind::unset: return "unset";
+    case Color::Kind::indexed: return "index " + std::to_string(c.index);
+    case Color::Kind::rgb:
       return "rgb(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
   }
   return "?";
 }
 
-Colour Cell::top() const {
+Color Cell::top() const {
   if (glyph == "\xE2\x96\x80" || glyph == "\xE2\x96\x88") return foreground;
   return background;
 }
 
-Colour Cell::bottom() const {
+Color Cell::bottom() const {
   if (glyph == "\xE2\x96\x84" || glyph == "\xE2\x96\x88") return foreground;
   return background;
 }
@@ -103,19 +103,19 @@ void Screen::sgr(const std::vector<int>& n) {
   for (std::size_t i = 0; i < n.size(); ++i) {
     const int p = n[i];
     if (p == 0) foreground_ = background_ = {};
-    else if (p >= 30 && p <= 37) foreground_ = Colour::indexed(p - 30);
-    else if (p >= 90 && p <= 97) foreground_ = Colour::indexed(p - 90 + 8);
-    else if (p >= 40 && p <= 47) background_ = Colour::indexed(p - 40);
-    else if (p >= 100 && p <= 107) background_ = Colour::indexed(p - 100 + 8);
+    else if (p >= 30 && p <= 37) foreground_ = Color::indexed(p - 30);
+    else if (p >= 90 && p <= 97) foreground_ = Color::indexed(p - 90 + 8);
+    else if (p >= 40 && p <= 47) background_ = Color::indexed(p - 40);
+    else if (p >= 100 && p <= 107) background_ = Color::indexed(p - 100 + 8);
     else if (p == 39) foreground_ = {};
     else if (p == 49) background_ = {};
     else if ((p == 38 || p == 48) && i + 1 < n.size()) {
-      Colour& target = p == 38 ? foreground_ : background_;
+      Color& target = p == 38 ? foreground_ : background_;
       if (n[i + 1] == 5 && i + 2 < n.size()) {
-        target = Colour::indexed(n[i + 2]);
+        target = Color::indexed(n[i + 2]);
         i += 2;
       } else if (n[i + 1] == 2 && i + 4 < n.size()) {
-        target = Colour::rgb(static_cast<std::uint8_t>(n[i + 2]), static_cast<std::uint8_t>(n[i + 3]),
+        target = Color::rgb(static_cast<std::uint8_t>(n[i + 2]), static_cast<std::uint8_t>(n[i + 3]),
                              static_cast<std::uint8_t>(n[i + 4]));
         i += 4;
       }
@@ -129,7 +129,7 @@ void Screen::put(std::string glyph) {
   ++column_;
 }
 
-std::optional<Screen::Box> Screen::coloured_box() const {
+std::optional<Screen::Box> Screen::colored_box() const {
   int left = columns_, top = rows_, right = -1, bottom = -1;
   for (int row = 0; row < rows_; ++row) {
     for (int column = 0; column < columns_; ++column) {
@@ -145,9 +145,9 @@ std::optional<Screen::Box> Screen::coloured_box() const {
   return Box{left, top, right - left + 1, bottom - top + 1};
 }
 
-bool Screen::shows(const Colour& colour) const {
+bool Screen::shows(const Color& color) const {
   return std::any_of(cells_.begin(), cells_.end(),
-                     [&](const Cell& cell) { return cell.top() == colour || cell.bottom() == colour; });
+                     [&](const Cell& cell) { return cell.top() == color || cell.bottom() == color; });
 }
 
 Screen parse_capture(const std::string& capture, int columns, int rows) {

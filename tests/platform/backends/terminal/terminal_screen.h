@@ -11,24 +11,24 @@
 
 namespace velmora::terminal_test {
 
-struct Colour {
+struct Color {
   enum class Kind { unset, indexed, rgb };
   Kind kind = Kind::unset;
   int index = 0;              // indexed: 0 to 255
   std::uint8_t r = 0, g = 0, b = 0;  // rgb
 
-  static Colour indexed(int i) { return {Kind::indexed, i, 0, 0, 0}; }
-  static Colour rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {Kind::rgb, 0, r, g, b}; }
-  friend bool operator==(const Colour&, const Colour&) = default;
+  static Color indexed(int i) { return {Kind::indexed, i, 0, 0, 0}; }
+  static Color rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return {Kind::rgb, 0, r, g, b}; }
+  friend bool operator==(const Color&, const Color&) = default;
 };
-std::string describe(const Colour& colour);
+std::string describe(const Color& color);
 
 struct Cell {
   std::string glyph = " ";
-  Colour foreground, background;
+  Color foreground, background;
   // The colours of the two pixel rows a half-block cell shows.
-  Colour top() const;
-  Colour bottom() const;
+  Color top() const;
+  Color bottom() const;
 };
 
 class Screen {
@@ -50,9 +50,9 @@ class Screen {
   };
   // The smallest box around every cell that shows colour in either half,
   // counting unset and black as no colour; nullopt when there is none.
-  std::optional<Box> coloured_box() const;
+  std::optional<Box> colored_box() const;
   // Whether some cell half shows this colour.
-  bool shows(const Colour& colour) const;
+  bool shows(const Color& color) const;
 
  private:
   void sgr(const std::vector<int>& numbers);
@@ -62,7 +62,7 @@ class Screen {
   int columns_, rows_;
   std::vector<Cell> cells_;
   int column_ = 0, row_ = 0;
-  Colour foreground_, background_;
+  Color foreground_, background_;
 };
 
 // The colours the capture of a screen of that size shows, parsed.

@@ -65,13 +65,24 @@ class Backend {
   virtual bool keys_can_arrive() const { return true; }
 };
 
-// The backends by name, as VELMORA_VIDEO selects them.
+// The backends by name, as VELMORA_VIDEO selects them. A backend that can
+// show without a display says when it can, and what the user is told after a
+// run it stood in for; one that takes over the user's terminal can give it
+// back at once.
 struct Entry {
   const char* name;
   std::unique_ptr<Backend> (*create)();
+  bool (*can_stand_in)() = nullptr;     // null: never stands in
+  const char* stand_in_note = nullptr;  // one line, told when the run ends
+  void (*give_back_now)() = nullptr;    // safe in a signal handler
 };
 std::span<const Entry> registered();
 // nullptr for an unknown name.
 std::unique_ptr<Backend> create(std::string_view name);
+// The first backend that can show now where no display opened, or null.
+const Entry* stand_in();
+// Every backend gives back what it took of the user's terminal, for a
+// process about to end without its end sequence. Safe in a signal handler.
+void give_back_all_now();
 
 }  // namespace velmora::backends

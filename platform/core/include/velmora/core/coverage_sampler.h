@@ -21,7 +21,7 @@ class CoverageSampler {
   int height() const { return static_cast<int>(row_starts_.size()) - 1; }
 
  private:
-  std::uint8_t colour_of(const std::uint8_t* page, int column, int row);
+  std::uint8_t color_of(const std::uint8_t* page, int column, int row);
 
   int page_width_ = 0;
   // Output column i covers page columns column_starts_[i] .. column_ends_[i] - 1.

@@ -12,8 +12,10 @@ namespace velmora::backends {
 std::unique_ptr<Backend> create_terminal_backend();
 
 // Standard input and output are both a terminal, so the picture can be shown
-// and keys read there.
+// and keys read there: where no display opens, the terminal stands in.
 bool terminal_at_hand();
+// The line told on the restored terminal after a run it stood in for.
+extern const char terminal_stand_in_note[];
 
 // Puts the terminal back (mode, screen, cursor, colours, held error output)
 // when the process is about to end without its end sequence. Safe inside a

@@ -163,7 +163,7 @@ TEST_F(TileScreenTest, ATileFacingAwayDrawsNothingAndLeavesTheFillStyle) {
   EXPECT_EQ(fill.color, 7);
 }
 
-TEST(TileMoves, MoveAndRotateEveryCornerAndKeepTheColour) {
+TEST(TileMoves, MoveAndRotateEveryCornerAndKeepTheColor) {
   Tile t = MakeTile(5, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 2, 2}}});
   RotateTile(t, std::numbers::pi, 0, 0);
   MoveTile(t, 10, 20, 30);

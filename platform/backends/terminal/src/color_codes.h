@@ -10,15 +10,15 @@
 
 namespace velmora::backends::terminal {
 
-enum class ColourDepth {
+enum class ColorDepth {
   indexed,    // the 16 colours and the 256-colour cube and greys
   truecolor,  // 24-bit colour (COLORTERM=truecolor or 24bit)
 };
 
 // What COLORTERM (nullopt: unset) says the terminal has.
-ColourDepth colour_depth(std::optional<std::string_view> colorterm);
+ColorDepth color_depth(std::optional<std::string_view> colorterm);
 
-struct ColourCode {
+struct ColorCode {
   std::string foreground;  // e.g. "94" or "38;2;85;85;255"
   std::string background;  // e.g. "104" or "48;2;85;85;255"
 };
@@ -26,9 +26,9 @@ struct ColourCode {
 // The classic 16 colours become the terminal's own 16 (light blue is the
 // terminal's bright blue, whatever its theme makes of it); any other colour
 // the nearest of the cube and greys, which mean the same in every terminal.
-ColourCode colour_code(core::Rgb colour, ColourDepth depth);
+ColorCode color_code(core::Rgb color, ColorDepth depth);
 
 // The 256-colour index a colour becomes in indexed depth.
-int indexed_colour(core::Rgb colour);
+int indexed_color(core::Rgb color);
 
 }  // namespace velmora::backends::terminal

@@ -1,4 +1,4 @@
-#include "colour_codes.h"
+#include "color_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@ namespace velmora::backends::terminal {
 namespace {
 
 struct CodeCase {
-  core::Rgb colour;
+  core::Rgb color;
   const char* foreground;
   const char* background;
 };
@@ -39,31 +39,31 @@ const CodeCase indexed_cases[] = {
     {{0xEE, 0xEE, 0xEE}, "38;5;255", "48;5;255"},
 };
 
-TEST(ColourCodes, IndexedColoursKeepTheClassicSixteenAndTakeTheNearestOtherwise) {
+TEST(ColorCodes, IndexedColorsKeepTheClassicSixteenAndTakeTheNearestOtherwise) {
   for (const CodeCase& c : indexed_cases) {
-    const ColourCode code = colour_code(c.colour, ColourDepth::indexed);
-    EXPECT_EQ(code.foreground, c.foreground) << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b);
-    EXPECT_EQ(code.background, c.background) << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b);
+    const ColorCode code = color_code(c.color, ColorDepth::indexed);
+    EXPECT_EQ(code.foreground, c.foreground) << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b);
+    EXPECT_EQ(code.background, c.background) << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b);
   }
 }
 
-TEST(ColourCodes, TruecolorSendsTheColourItself) {
-  const ColourCode code = colour_code({0x55, 0x55, 0xFF}, ColourDepth::truecolor);
+TEST(ColorCodes, TruecolorSendsTheColorItself) {
+  const ColorCode code = color_code({0x55, 0x55, 0xFF}, ColorDepth::truecolor);
   EXPECT_EQ(code.foreground, "38;2;85;85;255");
   EXPECT_EQ(code.background, "48;2;85;85;255");
 }
 
-TEST(ColourCodes, OnlyTruecolorAndTwentyFourBitMeanTruecolor) {
+TEST(ColorCodes, OnlyTruecolorAndTwentyFourBitMeanTruecolor) {
   const struct {
     std::optional<std::string_view> colorterm;
-    ColourDepth depth;
+    ColorDepth depth;
   } cases[] = {
-      {"truecolor", ColourDepth::truecolor}, {"24bit", ColourDepth::truecolor},
-      {std::nullopt, ColourDepth::indexed},  {"", ColourDepth::indexed},
-      {"256", ColourDepth::indexed},         {"Truecolor", ColourDepth::indexed},
+      {"truecolor", ColorDepth::truecolor}, {"24bit", ColorDepth::truecolor},
+      {std::nullopt, ColorDepth::indexed},  {"", ColorDepth::indexed},
+      {"256", ColorDepth::indexed},         {"Truecolor", ColorDepth::indexed},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(colour_depth(c.colorterm), c.depth) << c.colorterm.value_or("(unset)");
+    EXPECT_EQ(color_depth(c.colorterm), c.depth) << c.colorterm.value_or("(unset)");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "colour_codes.h"
+#include "color_codes.h"
 
 #include <array>
 
@@ -53,22 +53,22 @@ std::string rgb(int extended, core::Rgb c) {
 
 }  // namespace
 
-ColourDepth colour_depth(std::optional<std::string_view> colorterm) {
-  if (colorterm && (*colorterm == "truecolor" || *colorterm == "24bit")) return ColourDepth::truecolor;
-  return ColourDepth::indexed;
+ColorDepth color_depth(std::optional<std::string_view> colorterm) {
+  if (colorterm && (*colorterm == "truecolor" || *colorterm == "24bit")) return ColorDepth::truecolor;
+  return ColorDepth::indexed;
 }
 
-int indexed_colour(core::Rgb colour) {
+int indexed_color(core::Rgb color) {
   const auto classic = core::default_palette(16);
   for (std::size_t i = 0; i < classic.size(); ++i) {
-    if (classic[i] == colour) return terminal_index_of_classic[i];
+    if (classic[i] == color) return terminal_index_of_classic[i];
   }
-  return nearest_of_cube_and_greys(colour);
+  return nearest_of_cube_and_greys(color);
 }
 
-ColourCode colour_code(core::Rgb colour, ColourDepth depth) {
-  if (depth == ColourDepth::truecolor) return {rgb(38, colour), rgb(48, colour)};
-  const int index = indexed_colour(colour);
+ColorCode color_code(core::Rgb color, ColorDepth depth) {
+  if (depth == ColorDepth::truecolor) return {rgb(38, color), rgb(48, color)};
+  const int index = indexed_color(color);
   return {sgr_of_index(index, 30, 90, 38), sgr_of_index(index, 40, 100, 48)};
 }
 
