@@ -120,6 +120,15 @@ TEST(Settings, GoodValuesLetTheProgramRun) {
   EXPECT_EQ(r.exit_status, 0);
 }
 
+TEST(Settings, AnUnknownNameIsToldWithTheNearestSettingAndTheRunGoesOn) {
+  const auto r = probe("settings", {{"VELMORA_SPEED", "3"}, {"VELMORA_FRAME", "2"}});
+  EXPECT_EQ(r.out, "started\n");
+  EXPECT_EQ(r.err,
+            "velmora: VELMORA_FRAME is not a setting (VELMORA_FRAMES?)\n"
+            "velmora: VELMORA_SPEED is not a setting (VELMORA_SEED?)\n");
+  EXPECT_EQ(r.exit_status, 0);
+}
+
 TEST(EndOfRun, ReturnAndExitBothFinishTheRecording) {
   for (const char* command : {"loop", "exit-3"}) {
     TempDir dir;
