@@ -112,7 +112,12 @@ void check_stray_names(std::string_view text, Format format, std::string_view la
   std::set<std::string> reported;
   for (std::sregex_iterator it(all.begin(), all.end(), setting_name), end; it != end; ++it) {
     const std::string name = (*it)[0];
-    if (find_setting(name, tables.settings) || other_names.count(name) || !reported.insert(name).second) continue;
+    // "VELMORA_SPEED is not a setting" shows the warning, and names no setting.
+    const bool shown_as_unknown = all.compare(it->position() + name.size(), 17, " is not a setting") == 0;
+    if (shown_as_unknown || find_setting(name, tables.settings) || other_names.count(name) ||
+        !reported.insert(name).second) {
+      continue;
+    }
     problems.push_back(std::string(label) + " names " + name + ", which is neither a setting of the table nor a build option");
   }
   if (format != Format::bash) {

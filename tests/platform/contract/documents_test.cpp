@@ -114,10 +114,10 @@ TEST(DocumentProse, NamesTheTablesLackAreFound) {
     const auto problems = check_document(readme + "\n" + c.prose + "\n", Format::markdown, "README.md", build_options);
     EXPECT_TRUE(any_line_has(problems, c.found)) << c.prose << "\n" << joined(problems);
   }
-  // Build options and statuses inside a range are no strays.
-  const auto problems =
-      check_document(readme + "\nWith VELMORA_TESTS=OFF; status 203 or status 130.\n", Format::markdown, "README.md",
-                     build_options);
+  // Build options, statuses inside a range and the unknown-name warning are no strays.
+  const auto problems = check_document(
+      readme + "\nWith VELMORA_TESTS=OFF; status 203 or status 130; VELMORA_SPEED is not a setting.\n",
+      Format::markdown, "README.md", build_options);
   EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
