@@ -1,7 +1,6 @@
 #include "velmora/contract/documents.h"
 
 #include <optional>
-#include <regex>
 
 #include "blocks.h"
 #include "velmora/contract/markup.h"
@@ -73,13 +72,65 @@ std::vector<Block> find_blocks(std::string_view text, Format format, std::vector
   return blocks;
 }
 
-// The names of one kind that the expected text has and the found text has
+struct Found {
+  std::size_t at;  // where the match starts
+  std::string text;
+};
+
+bool name_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+bool word_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Every VELMORA_ name: capitals, digits and underscores after the prefix,
+// not ending in an underscore ("VELMORA_*" names none).
+std::vector<Found> velmora_names(std::string_view text) {
+  constexpr std::string_view prefix = "VELMORA_";
+  std::vector<Found> found;
+  for (std::size_t at = text.find(prefix); at != std::string_view::npos; at = text.find(prefix, at + 1)) {
+    std::size_t end = at + prefix.size();
+    while (end < text.size() && name_letter(text[end])) ++end;
+    while (end > at + prefix.size() && text[end - 1] == '_') --end;
+    if (end == at + prefix.size()) continue;
+    found.push_back({at, std::string(text.substr(at, end - at))});
+  }
+  return found;
+}
+
+// The NAME of every "./velmora NAME": lower-case letters and hyphens.
+std::vector<std::string> command_uses(std::string_view text) {
+  constexpr std::string_view call = "./velmora ";
+  std::vector<std::string> found;
+  for (std::size_t at = text.find(call); at != std::string_view::npos; at = text.find(call, at + 1)) {
+    std::size_t end = at + call.size();
+    while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || text[end] == '-')) ++end;
+    if (end > at + call.size()) found.emplace_back(text.substr(at + call.size(), end - at - call.size()));
+  }
+  return found;
+}
+
+// The N of every word "status N" or "statuses N".
+std::vector<int> status_uses(std::string_view text) {
+  std::vector<int> found;
+  for (std::size_t at = text.find("status"); at != std::string_view::npos; at = text.find("status", at + 1)) {
+    if (at > 0 && word_letter(text[at - 1])) continue;
+    std::size_t next = at + 6;
+    if (text.substr(next, 2) == "es") next += 2;
+    if (next >= text.size() || text[next] != ' ') continue;
+    const std::size_t first = ++next;
+    while (next < text.size() && digit(text[next])) ++next;
+    if (next == first || (next < text.size() && word_letter(text[next])) || next - first > 9) continue;
+    found.push_back(std::stoi(std::string(text.substr(first, next - first))));
+  }
+  return found;
+}
+
+// The VELMORA_ names that the expected text has and the found text has
 // not, and the other way round.
-void compare_names(const std::string& expected, const std::string& found, const std::regex& name,
-                   const std::string& where, std::vector<std::string>& problems) {
+void compare_names(const std::string& expected, const std::string& found, const std::string& where,
+                   std::vector<std::string>& problems) {
   std::set<std::string> wanted, seen;
-  for (std::sregex_iterator it(expected.begin(), expected.end(), name), end; it != end; ++it) wanted.insert((*it)[0]);
-  for (std::sregex_iterator it(found.begin(), found.end(), name), end; it != end; ++it) seen.insert((*it)[0]);
+  for (const Found& name : velmora_names(expected)) wanted.insert(name.text);
+  for (const Found& name : velmora_names(found)) seen.insert(name.text);
   for (const std::string& n : wanted) {
     if (!seen.count(n)) problems.push_back(where + " lacks " + n + ", which the table has");
   }
@@ -107,13 +158,11 @@ std::string first_difference(const std::string& expected, const std::string& fou
 void check_stray_names(std::string_view text, Format format, std::string_view label,
                        const std::set<std::string>& other_names, const Tables& tables,
                        std::vector<std::string>& problems) {
-  const std::string all(text);
-  static const std::regex setting_name("VELMORA_[A-Z0-9_]*[A-Z0-9]");
   std::set<std::string> reported;
-  for (std::sregex_iterator it(all.begin(), all.end(), setting_name), end; it != end; ++it) {
-    const std::string name = (*it)[0];
+  for (const Found& found : velmora_names(text)) {
+    const std::string& name = found.text;
     // "VELMORA_SPEED is not a setting" shows the warning, and names no setting.
-    const bool shown_as_unknown = all.compare(it->position() + name.size(), 17, " is not a setting") == 0;
+    const bool shown_as_unknown = text.substr(found.at + name.size()).starts_with(" is not a setting");
     if (shown_as_unknown || find_setting(name, tables.settings) || other_names.count(name) ||
         !reported.insert(name).second) {
       continue;
@@ -121,9 +170,7 @@ void check_stray_names(std::string_view text, Format format, std::string_view la
     problems.push_back(std::string(label) + " names " + name + ", which is neither a setting of the table nor a build option");
   }
   if (format != Format::bash) {
-    static const std::regex command_use(R"(\./velmora ([a-z-]+))");
-    for (std::sregex_iterator it(all.begin(), all.end(), command_use), end; it != end; ++it) {
-      const std::string name = (*it)[1];
+    for (const std::string& name : command_uses(text)) {
       bool known = false;
       for (const Command& command : tables.commands) known = known || names_command(command, name);
       if (!known && reported.insert(joined({"./velmora ", name})).second) {
@@ -131,9 +178,7 @@ void check_stray_names(std::string_view text, Format format, std::string_view la
       }
     }
   }
-  static const std::regex status_use(R"(\bstatus(?:es)? (\d+)\b)");
-  for (std::sregex_iterator it(all.begin(), all.end(), status_use), end; it != end; ++it) {
-    const int status = std::stoi((*it)[1]);
+  for (const int status : status_uses(text)) {
     bool known = false;
     for (const ExitStatus& row : tables.exit_statuses) known = known || covers(row, status);
     if (!known && reported.insert(joined({"status ", std::to_string(status)})).second) {
@@ -171,7 +216,6 @@ std::vector<std::string> check_document(std::string_view text, Format format, st
                                         const std::set<std::string>& other_names, const Tables& tables) {
   std::vector<std::string> problems;
   const std::vector<Block> blocks = find_blocks(text, format, problems, label);
-  static const std::regex setting_name("VELMORA_[A-Z0-9_]*[A-Z0-9]");
   for (const Block& block : blocks) {
     const std::string where = std::string(label) + ":" + std::to_string(block.first_line) + ": block '" + block.name + "'";
     const auto expected = block_text(format, block.name, tables);
@@ -182,7 +226,7 @@ std::vector<std::string> check_document(std::string_view text, Format format, st
     const std::string found(text.substr(block.text_begin, block.text_end - block.text_begin));
     if (found == *expected) continue;
     const std::size_t before = problems.size();
-    compare_names(*expected, found, setting_name, where, problems);
+    compare_names(*expected, found, where, problems);
     if (problems.size() == before) problems.push_back(where + " is not what the tables give: " + first_difference(*expected, found, block.first_line));
   }
   for (const std::string_view name : required_blocks(format)) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <sstream>
 
 #include "velmora/contract/documents.h"
@@ -50,7 +49,8 @@ void write_file(const fs::path& path, const std::string& text) {
 // The build's VELMORA_* options (option(VELMORA_...) in any CMake file): the
 // documents may name them beside the settings.
 std::set<std::string> build_options(const fs::path& root) {
-  static const std::regex option(R"(option\((VELMORA_[A-Z0-9_]+))");
+  constexpr std::string_view call = "option(VELMORA_";
+  constexpr std::size_t name_at = std::string_view("option(").size();
   std::set<std::string> names;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const std::string name = it->path().filename().string();
@@ -60,8 +60,13 @@ std::set<std::string> build_options(const fs::path& root) {
     }
     if (name != "CMakeLists.txt" && !name.ends_with(".cmake")) continue;
     const std::string text = read_file(it->path());
-    for (std::sregex_iterator match(text.begin(), text.end(), option), end; match != end; ++match) {
-      names.insert((*match)[1]);
+    for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+      std::size_t end = at + call.size();
+      while (end < text.size() && ((text[end] >= 'A' && text[end] <= 'Z') || (text[end] >= '0' && text[end] <= '9') ||
+                                   text[end] == '_')) {
+        ++end;
+      }
+      names.insert(text.substr(at + name_at, end - at - name_at));
     }
   }
   return names;
