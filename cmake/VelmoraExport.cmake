@@ -48,7 +48,8 @@ endfunction()
 
 # velmora_program(TARGET): one of the four programs: its arguments checked
 # before it starts (--help, --version, anything else refused), installed
-# into bin/.
+# into bin/. The check reads the contract's tables, which come with the
+# classic API the program links.
 function(velmora_program target)
   target_link_libraries(${target} PRIVATE velmora_program_arguments)
   if(VELMORA_INSTALL)

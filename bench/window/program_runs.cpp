@@ -14,7 +14,7 @@
 #include <thread>
 #include <tuple>
 
-#include "private_display.h"
+#include "velmora/test_support/x_server.h"
 
 extern char** environ;
 
@@ -106,7 +106,7 @@ const ShownFrames& shown_frames(const RunCase& run) {
   auto key = std::make_tuple(run.program, run.fullscreen, run.fps);
   if (auto found = runs.find(key); found != runs.end()) return found->second;
   ShownFrames& shown = runs[key];
-  static PrivateXvfb server(1920, 1080);
+  static const test_support::XServer server(1920, 1080);
   if (!server.failure().empty()) {
     shown.failure = server.failure();
     return shown;

@@ -8,14 +8,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "color_table.h"
-#include "private_display.h"
 #include "surface_presenter.h"
 #include "velmora/core/palette.h"
+#include "velmora/test_support/x_server.h"
 
 namespace velmora::window_bench {
 namespace {
@@ -38,6 +39,16 @@ struct Picture {
   double pixel_aspect;
   std::vector<std::uint8_t> pixels;
 };
+
+// The desktop's display when there is one, otherwise a private Xvfb for the
+// rest of the run: empty, or why there is none.
+std::string ensure_display() {
+  if (const char* display = std::getenv("DISPLAY"); display && *display) return {};
+  static const test_support::XServer server;
+  if (!server.failure().empty()) return server.failure();
+  setenv("DISPLAY", server.display().c_str(), 1);
+  return {};
+}
 
 bool have_display(benchmark::State& state) {
   static const std::string why = ensure_display();

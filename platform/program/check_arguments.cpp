@@ -22,7 +22,7 @@ using velmora::contract::GivenArguments;
 
 constexpr int refused_status = 2;
 
-[[gnu::constructor(101)]] void check_arguments(int argc, char** argv, char**) {
+void check_arguments(int argc, char** argv, char**) {
   const char* program = program_invocation_short_name;
   std::vector<std::string_view> given;
   for (int at = 1; at < argc; ++at) given.emplace_back(argv[at]);
@@ -42,6 +42,13 @@ constexpr int refused_status = 2;
       std::exit(refused_status);
   }
 }
+
+// Placed in .init_array by hand rather than marked as a constructor: the
+// link-time optimiser merges constructors of one priority into a function
+// that passes them no arguments. 102: after the standard streams are made
+// safe (101), before every static constructor of default priority.
+using StartFunction = void (*)(int, char**, char**);
+[[gnu::used, gnu::section(".init_array.00102")]] StartFunction check_at_start = check_arguments;
 
 }  // namespace
 

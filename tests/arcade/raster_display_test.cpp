@@ -3,6 +3,7 @@
 #include <string>
 
 #include <velmora/graphics.h>
+#include <velmora/test_support/screen.h>
 #include <velmora/testing.h>
 
 #include "captured_output.h"
@@ -119,9 +120,7 @@ TEST(RasterDisplay, PlotAndClearDrawOnTheScreen) {
   display.Plot(-1, 5, 12);   // off the screen: nothing, no harm
   display.Plot(640, 5, 12);
   EXPECT_EQ(getpixel(3, 4), 12u);
-  int lit = 0;
-  for (auto pixel : velmora::testing::page_pixels(0)) lit += pixel != 0;
-  EXPECT_EQ(lit, 1);
+  EXPECT_EQ(velmora::test_support::lit_count(), 1);
   display.Clear();
   EXPECT_EQ(getpixel(3, 4), 0u);
 }

@@ -121,6 +121,49 @@ TEST_P(FullDisk, IsToldOnceAndLeavesTheEarlierFile) {
 INSTANTIATE_TEST_SUITE_P(Kinds, FullDisk, ::testing::ValuesIn(recordings),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// A failure told to a stderr whose reader is gone: the write fails (no
+// SIGPIPE ends the run) and the status is still that of the recording.
+TEST(FullDisk, WithStderrAPipeNoOneReadsTheRunStillEndsAsAFailedRecording) {
+  test_support::TempDir dir;
+  const SmallDisk disk(dir.path() / "disk", 0);
+  if (!disk.mounted()) GTEST_SKIP() << cannot_mount;
+  disk.fill_up();
+  int no_reader[2];
+  ASSERT_EQ(::pipe(no_reader), 0);
+  ::close(no_reader[0]);
+  test_support::ProcessOptions options = test_support::headless_options(
+      {{"VELMORA_RECORD", dir.file("disk/run.gif")}, {"VELMORA_FRAMES", "20"}});
+  options.args = {"-c", "exec 2>&" + std::to_string(no_reader[1]) + "; exec \"$0\"",
+                  test_support::program_path("globe")};
+  const auto r = test_support::run_process("/bin/sh", options);
+  ::close(no_reader[1]);
+  EXPECT_EQ(r.term_signal, 0);
+  EXPECT_EQ(r.exit_status, recording_failed);
+  EXPECT_EQ(names_in(dir.path() / "disk"), std::set<std::string>{"filler"});
+}
+
+// A name may hold any byte; the line telling of it holds none that acts on
+// the terminal or breaks the line.
+TEST(FullDisk, ANameWithControlBytesIsToldEscapedOnOneLine) {
+  const struct {
+    std::string record;
+    std::string told;
+  } cases[] = {
+      {"disk/\x1b]0;pwned\x07%d.png", "disk/\\x1b]0;pwned\\x070.png"},
+      {"disk/\n.gif", "disk/\\n.gif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    test_support::TempDir dir;
+    const SmallDisk disk(dir.path() / "disk", 0);
+    if (!disk.mounted()) GTEST_SKIP() << cannot_mount;
+    disk.fill_up();
+    const auto r = run_program("globe", {{"VELMORA_RECORD", dir.file(c.record)}, {"VELMORA_FRAMES", "20"}});
+    EXPECT_EQ(r.exit_status, recording_failed);
+    EXPECT_EQ(r.err, "velmora: VELMORA_RECORD: cannot write '" + dir.file(c.told) + "': No space left on device\n");
+  }
+}
+
 TEST(FullDisk, FillingUpDuringTheAnimationIsToldAndTheRunEndsCleanly) {
   test_support::TempDir dir;
   const SmallDisk disk(dir.path() / "disk", 0);
@@ -148,15 +191,20 @@ bool holds_recording(const fs::path& folder) {
   return false;
 }
 
+// Or moves it, with the folder above it, to moved_to.
 class FolderRemover {
  public:
-  explicit FolderRemover(fs::path folder)
-      : thread_([this, folder] {
+  explicit FolderRemover(fs::path folder, fs::path moved_from = {}, fs::path moved_to = {})
+      : thread_([this, folder, moved_from, moved_to] {
           while (!stop_ && !removed_) {
             std::error_code error;
             if (holds_recording(folder)) {
-              // New frames may land while it goes; remove until it stays gone.
-              while (fs::exists(folder)) fs::remove_all(folder, error);
+              if (!moved_to.empty()) {
+                fs::rename(moved_from, moved_to, error);
+              } else {
+                // New frames may land while it goes; remove until it stays gone.
+                while (fs::exists(folder)) fs::remove_all(folder, error);
+              }
               removed_ = true;
             }
             std::this_thread::sleep_for(1ms);
@@ -214,6 +262,29 @@ TEST(FolderRemoved, DuringAnAnimationIsToldAtTheEndAndNothingIsLeft) {
   EXPECT_EQ(r.exit_status, recording_failed);
   EXPECT_EQ(r.err, "velmora: VELMORA_RECORD: cannot write '" + record + "': No such file or directory\n");
   EXPECT_FALSE(fs::exists(dir.path() / "out"));
+}
+
+// The run cleans up in the folder it opened, wherever that has gone, and
+// writes no frame into it once it is no longer where it was named.
+TEST(FolderMoved, DuringEveryFrameRecordingIsToldAndNothingOfTheRunIsLeftInIt) {
+  test_support::TempDir dir;
+  fs::create_directories(dir.path() / "gone/sub");
+  test_support::ProcessResult r;
+  {
+    FolderRemover mover(dir.path() / "gone/sub", dir.path() / "gone", dir.path() / "moved");
+    r = run_program("globe", {{"VELMORA_RECORD", dir.file("gone/sub/%05d.png")}, {"VELMORA_FRAMES", "200000"}},
+                    {{SIGINT, 0ms, "velmora: "}});
+    EXPECT_TRUE(mover.removed()) << never_written;
+  }
+  EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
+  EXPECT_EQ(r.exit_status, recording_failed);
+  EXPECT_TRUE(r.err.starts_with("velmora: VELMORA_RECORD: cannot write '" + dir.file("gone/sub/"))) << r.err;
+  EXPECT_TRUE(r.err.ends_with(".png': No such file or directory\n")) << r.err;
+  EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+  for (const auto& name : names_in(dir.path() / "moved/sub")) {
+    EXPECT_NE(name[0], '.') << "left behind: " << name;
+    EXPECT_TRUE(name.ends_with(".png")) << name;
+  }
 }
 
 }  // namespace

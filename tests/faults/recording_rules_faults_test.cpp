@@ -20,6 +20,7 @@
 #include "velmora/test_support/png_image.h"
 #include "velmora/test_support/wait.h"
 #include "velmora/test_support/temp_dir.h"
+#include "velmora/test_support/test_user.h"
 
 extern char** environ;
 
@@ -271,7 +272,7 @@ TEST(TwoRecorders, TheSecondIntoTheSameTargetIsRefusedAndTheFirstGoesOn) {
   const std::string record = dir.file("frames/%05d.png");
   RunningProgram first("lattice", {{"VELMORA_RECORD", record}});
   ASSERT_TRUE(first.started());
-  ASSERT_TRUE(lock_is_held(dir.path() / "frames/.%05d.png.lock"));
+  ASSERT_TRUE(lock_is_held(dir.path() / "frames/.%d.png.lock"));
   const auto second = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "5"}});
   EXPECT_EQ(second.exit_status, 2);
   EXPECT_EQ(second.err, "velmora: VELMORA_RECORD='" + record +
@@ -287,6 +288,67 @@ TEST(TwoRecorders, TheSecondIntoTheSameTargetIsRefusedAndTheFirstGoesOn) {
     std::snprintf(number, sizeof number, "%05ld", expected++);
     EXPECT_EQ(name, std::string(number) + ".png");
   }
+}
+
+// The numbers of two spellings give the same files: the second run is
+// refused rather than replace the first one's frames.
+TEST(TwoRecorders, OfTheSameFramesSpelledAnotherWayTheSecondIsRefused) {
+  for (const char* second_name : {"frames/%1d.png", "frames/%01d.png"}) {
+    test_support::TempDir dir;
+    RunningProgram first("lattice", {{"VELMORA_RECORD", dir.file("frames/%d.png")}});
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(lock_is_held(dir.path() / "frames/.%d.png.lock"));
+    const std::string second_record = dir.file(second_name);
+    const auto second = run_program("globe", {{"VELMORA_RECORD", second_record}, {"VELMORA_FRAMES", "5"}});
+    EXPECT_EQ(second.exit_status, 2) << second_name;
+    EXPECT_EQ(second.err, "velmora: VELMORA_RECORD='" + second_record +
+                              "': another run is recording into it; accepted: one run recording into a file or "
+                              "numbered name at a time\n");
+    EXPECT_EQ(first.end(SIGINT), 0);
+  }
+}
+
+// The lock of a run of another user in a shared folder: the refusal names
+// the lock and its holder, not the folder, which is fine.
+TEST(TwoRecorders, ALockOfAnotherUserIsNamedWithItsHolder) {
+  std::string why_not;
+  const auto user = test_support::test_user(why_not);
+  if (!user) GTEST_SKIP() << why_not;
+  test_support::TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  const fs::path shared = dir.path() / "shared";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const std::string accepted = "; accepted: one run recording into a file or numbered name at a time\n";
+
+  RunningProgram holder("lattice", {{"VELMORA_RECORD", (shared / "held.gif").string()}});
+  ASSERT_TRUE(holder.started());
+  ASSERT_TRUE(lock_is_held(shared / ".held.gif.lock"));
+  // One an older run made that the user may not even open.
+  write_file(shared / ".private.gif.lock", "");
+  ::chmod((shared / ".private.gif.lock").c_str(), 0600);
+
+  const struct {
+    const char* target;
+    std::string told;
+  } cases[] = {
+      {"held.gif", "another run is recording into it: user 'root' holds its lock '" +
+                       (shared / ".held.gif.lock").string() + "'"},
+      {"private.gif",
+       "its lock '" + (shared / ".private.gif.lock").string() + "' belongs to user 'root' and cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    const std::string record = (shared / c.target).string();
+    test_support::ProcessOptions options =
+        test_support::headless_options({{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "5"}});
+    std::vector<std::string> line = user->command({test_support::program_path("globe")});
+    options.args.assign(line.begin() + 1, line.end());
+    const auto r = test_support::run_process(line.front(), options);
+    EXPECT_EQ(r.exit_status, 2) << c.target;
+    EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': " + c.told + accepted);
+  }
+  EXPECT_EQ(holder.end(SIGINT), 0);
+  EXPECT_EQ(names_in(shared), (std::set<std::string>{".private.gif.lock", "held.gif"}));
 }
 
 TEST(NumberedRecording, IntoAFolderWithAnOlderRunIsRefusedAndTheOldFramesStay) {

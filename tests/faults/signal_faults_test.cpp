@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "program_run.h"
 #include "velmora/test_support/png_image.h"
@@ -146,6 +147,104 @@ INSTANTIATE_TEST_SUITE_P(Programs, SecondSignalEndsAtOnce,
                            return std::string(std::get<0>(param_info.param)) + "_" +
                                   std::get<1>(param_info.param).name;
                          });
+
+// The signals whose default would end the process from outside, beyond the
+// four: each ends the run as SIGTERM does, and a second one at once.
+struct Request {
+  const char* name;
+  int signal;
+};
+void PrintTo(const Request& r, std::ostream* out) { *out << r.name; }
+
+const Request requests[] = {
+    {"SIGUSR2", SIGUSR2},   {"SIGALRM", SIGALRM}, {"SIGVTALRM", SIGVTALRM}, {"SIGPROF", SIGPROF},
+    {"SIGXCPU", SIGXCPU},   {"SIGIO", SIGIO},     {"SIGPWR", SIGPWR},       {"SIGSTKFLT", SIGSTKFLT},
+    {"SIGRTMIN", SIGRTMIN}, {"SIGRTMAX", SIGRTMAX},
+};
+
+// True once the GIF's temporary file holds frames.
+std::function<bool()> animation_begun(const std::filesystem::path& folder) {
+  return [folder] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+      if (entry.path().filename().string().starts_with(".run.gif.tmp-") &&
+          std::filesystem::file_size(entry.path(), error) > 1024 && !error)
+        return true;
+    return false;
+  };
+}
+
+// A GIF written to its end: its last byte is the trailer.
+bool ends_with_trailer(const std::filesystem::path& file) {
+  const std::string bytes = contents_of(file);
+  return bytes.starts_with("GIF89a") && bytes.ends_with(";");
+}
+
+class RequestToEnd : public ::testing::TestWithParam<Request> {};
+
+TEST_P(RequestToEnd, EndsTheRunAsTerminateDoesWithTheRecordingWhole) {
+  test_support::TempDir dir;
+  const auto r = run_program("globe", {{"VELMORA_RECORD", dir.file("run.gif")}},
+                             {{.signal = GetParam().signal,
+                               .when_caught = true,
+                               .when = animation_begun(dir.path()),
+                               .event = "the animation begun"}});
+  EXPECT_EQ(r.signals_sent, 1) << r.never_came << " never came";
+  EXPECT_EQ(r.term_signal, 0);
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"run.gif"});
+  EXPECT_TRUE(ends_with_trailer(dir.path() / "run.gif"));
+}
+
+TEST_P(RequestToEnd, ASecondOneEndsItAtOnceByThatSignalLeavingNothing) {
+  test_support::TempDir dir;
+  const int signal = GetParam().signal;
+  const auto r = run_program("globe", {{"VELMORA_RECORD", dir.file("run.gif")}},
+                             {{.signal = signal,
+                               .when_caught = true,
+                               .when = animation_begun(dir.path()),
+                               .event = "the animation begun"},
+                              {.signal = signal, .when_taken = true}});
+  EXPECT_EQ(r.signals_sent, 2) << r.never_came << " never came";
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.term_signal, signal);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(names_in(dir.path()), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RequestToEnd, ::testing::ValuesIn(requests),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A termination request at any moment of start-up, before or while the
+// recording's files are made: the run ends with a status of the table (0
+// through its end sequence, or by the signal before it had begun) and no
+// lock or temporary file of it stays. Then a second signal close behind.
+TEST(SignalDuringStartUp, LeavesNoFileOfTheRunAndAStatusOfTheTable) {
+  std::mt19937 random(22);
+  std::uniform_int_distribution<int> moment_ms(0, 12);
+  for (const bool twice : {false, true}) {
+    for (int run = 0; run < 25; ++run) {
+      const auto after = std::chrono::milliseconds(moment_ms(random));
+      SCOPED_TRACE((twice ? "SIGTERM and SIGINT after " : "SIGTERM after ") + std::to_string(after.count()) + " ms");
+      test_support::TempDir dir;
+      std::vector<SignalStep> steps = {{.signal = SIGTERM, .after = after}};
+      if (twice) steps.push_back({.signal = SIGINT});
+      const auto r = run_program("globe", {{"VELMORA_RECORD", dir.file("s15.gif")}, {"VELMORA_FRAMES", "100000"}},
+                                 steps);
+      EXPECT_FALSE(r.timed_out);
+      std::set<std::string> names = names_in(dir.path());
+      if (r.exit_status == 0) {
+        EXPECT_EQ(names, std::set<std::string>{"s15.gif"});
+      } else {
+        EXPECT_EQ(r.exit_status, -1);
+        EXPECT_TRUE(r.term_signal == SIGTERM || (twice && r.term_signal == SIGINT)) << r.term_signal;
+        EXPECT_EQ(names, std::set<std::string>{});
+      }
+      EXPECT_EQ(r.err, "");
+    }
+  }
+}
 
 }  // namespace
 }  // namespace velmora::faults

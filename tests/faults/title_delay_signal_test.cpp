@@ -160,7 +160,7 @@ std::set<std::string> colors_of(const RgbImage& image) {
 class TitleDelaySignal : public ::testing::Test {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<window_test::XServer>();
+    server_ = std::make_unique<test_support::XServer>();
     if (!server_->failure().empty()) GTEST_SKIP() << server_->failure();
   }
 
@@ -176,7 +176,7 @@ class TitleDelaySignal : public ::testing::Test {
     return runs;
   }
 
-  std::unique_ptr<window_test::XServer> server_;
+  std::unique_ptr<test_support::XServer> server_;
 };
 
 struct OneSignal {

@@ -9,6 +9,7 @@
 #include "dot.h"
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
+#include "velmora/test_support/screen.h"
 #include "velmora/testing.h"
 
 namespace {
@@ -91,11 +92,6 @@ class PlotDotTest : public ::testing::Test {
     OpenGraphics();
   }
   static int Pixel(int x, int y) { return static_cast<int>(getpixel(x, y)); }
-  static int LitPixels() {
-    int lit = 0;
-    for (auto c : velmora::testing::page_pixels(0)) lit += c != 0;
-    return lit;
-  }
 };
 
 struct PlotCase {
@@ -117,7 +113,7 @@ TEST_P(PlotDotPlaces, SetsOnePixelAtTheRoundedTurnedPoint) {
   Dot d = c.dot;
   PlotDot(c.angle, c.erase, d);
   EXPECT_EQ(Pixel(c.sx, c.sy), c.color);
-  EXPECT_EQ(LitPixels(), c.color == 0 ? 0 : 1);
+  EXPECT_EQ(velmora::test_support::lit_count(), c.color == 0 ? 0 : 1);
   EXPECT_EQ(d.x, c.dot.x) << "the dot itself does not turn";
   EXPECT_EQ(d.z, c.dot.z);
 }

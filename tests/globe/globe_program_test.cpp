@@ -12,6 +12,7 @@
 #include "globe_program.h"
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
+#include "velmora/test_support/screen.h"
 #include "velmora/testing.h"
 
 namespace {
@@ -40,12 +41,6 @@ std::vector<Dot> SetUpWithSeed(long seed) {
   Start(WithSeed(seed));
   SetUpDots();
   return {Dots.begin(), Dots.end()};
-}
-
-int LitPixels() {
-  int lit = 0;
-  for (auto c : velmora::testing::page_pixels(0)) lit += c != 0;
-  return lit;
 }
 
 TEST(SetUpDots, DrawsTheFirstColorBeforeSeedingAndTheRestAfter) {
@@ -180,7 +175,7 @@ TEST(GlobeFrame, NeverShowsMoreThanSeventyDots) {
   SetUpDots();
   for (int frame = 0; frame < 200; ++frame) {
     GlobeFrame();
-    ASSERT_LE(LitPixels(), DotCount) << "frame " << frame;
+    ASSERT_LE(velmora::test_support::lit_count(), DotCount) << "frame " << frame;
   }
 }
 
@@ -211,7 +206,7 @@ TEST(GlobeMain, AKeyWaitingBeforeTheLoopEndsItAtOnceAndStaysWaiting) {
   EXPECT_EQ(GlobeMain(), 0);
   EXPECT_EQ(velmora::testing::keys_waiting(), 1);
   EXPECT_EQ(getch(), 'q');
-  EXPECT_EQ(LitPixels(), 0);
+  EXPECT_EQ(velmora::test_support::lit_count(), 0);
   EXPECT_TRUE(Seeded) << "the set-up ran";
 }
 
@@ -222,7 +217,7 @@ TEST(GlobeMain, AKeyDuringTheTitleNeitherShortensItNorLetsAPassRun) {
   EXPECT_EQ(GlobeMain(), 0);
   EXPECT_GE(velmora::testing::clock_ms(), 2500);
   EXPECT_EQ(velmora::testing::keys_waiting(), 1);
-  EXPECT_EQ(LitPixels(), 0);
+  EXPECT_EQ(velmora::test_support::lit_count(), 0);
 }
 
 struct RefusalCase {

@@ -101,53 +101,56 @@ void expect_flying_apart(Place start, std::pair<Sprite*, Velocity> parts[3]) {
   EXPECT_EQ(parts[1].first->Touching(parts[2].first), 0);
 }
 
-TEST_F(CollisionRules, TwoBigRocksSplitTheFirst) {
-  build(3, {{0, {Size_Big, 300, 240, 1, 1}}, {1, {Size_Big, 330, 250, -1, 2}}});
-  Sprite* first = rocks[0].sprite;
-  Sprite* second = rocks[1].sprite;
-  const auto [vx, vy] = next_random_velocity(9);
+// A split: the rock at `splits` breaks into two of the next size down, one of
+// them a new last entry, and flies apart from the rock at `stays`.
+struct SplitCase {
+  const char* name;
+  int entries;  // the table's length before
+  int splits, stays;
+  GivenRock splitting, staying;
+  unsigned seed;
+  Rock_Size part;  // the size of both parts
+  const char* part_image;
+  int big_after, medium_after;
+};
+
+const SplitCase split_cases[] = {
+    {"TwoBigRocksSplitTheFirst", 3, 0, 1, {Size_Big, 300, 240, 1, 1}, {Size_Big, 330, 250, -1, 2}, 9,
+     Size_Medium, "MED_Rock", 1, 2},
+    // Found as the pair (2, 5), handled as collide(5, 2).
+    {"BigRockSplitsAMediumOne", 7, 2, 5, {Size_Medium, 300, 240, 1, 1}, {Size_Big, 325, 245, -1, 2}, 17,
+     Size_Small, "SMALL_Rock", 1, 0},
+};
+
+class SplitRules : public CollisionRules, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(SplitRules, BreakTheRockIntoTwoThatFlyApartFromTheOther) {
+  const SplitCase& c = GetParam();
+  build(c.entries, {{c.splits, c.splitting}, {c.stays, c.staying}});
+  Sprite* splitting = rocks[c.splits].sprite;
+  Sprite* staying = rocks[c.stays].sprite;
+  const auto [vx, vy] = next_random_velocity(c.seed);
 
   check_collisions();
 
-  ASSERT_EQ(num_total, 4);
-  Sprite* added = rocks[3].sprite;
-  EXPECT_EQ(rocks[3].size, Size_Medium);
-  EXPECT_EQ(rocks[0].size, Size_Medium);
-  EXPECT_EQ(rocks[1].size, Size_Big);
-  EXPECT_EQ(image_name(first), "MED_Rock");
-  EXPECT_EQ(image_name(second), "BIG_Rock");
-  EXPECT_EQ(image_name(added), "MED_Rock");
-  EXPECT_EQ(num_big, 1);
-  EXPECT_EQ(num_med, 2);
+  ASSERT_EQ(num_total, c.entries + 1);
+  Sprite* added = rocks[c.entries].sprite;
+  EXPECT_EQ(rocks[c.entries].size, c.part);
+  EXPECT_EQ(rocks[c.splits].size, c.part);
+  EXPECT_EQ(rocks[c.stays].size, Size_Big);
+  EXPECT_EQ(image_name(splitting), c.part_image);
+  EXPECT_EQ(image_name(staying), "BIG_Rock");
+  EXPECT_EQ(image_name(added), c.part_image);
+  EXPECT_EQ(num_big, c.big_after);
+  EXPECT_EQ(num_med, c.medium_after);
   std::pair<Sprite*, Velocity> parts[3] = {
-      {added, {vx, vy}}, {second, {-vy, vx}}, {first, {-vx, -vy}}};
-  expect_flying_apart({300, 240}, parts);
+      {added, {vx, vy}}, {staying, {-vy, vx}}, {splitting, {-vx, -vy}}};
+  expect_flying_apart({c.splitting.x, c.splitting.y}, parts);
   EXPECT_EQ(screen_faults(true), "");
 }
 
-TEST_F(CollisionRules, BigRockSplitsAMediumOne) {
-  // Found as the pair (2, 5), handled as collide(5, 2).
-  build(7, {{2, {Size_Medium, 300, 240, 1, 1}}, {5, {Size_Big, 325, 245, -1, 2}}});
-  Sprite* medium = rocks[2].sprite;
-  Sprite* big = rocks[5].sprite;
-  const auto [vx, vy] = next_random_velocity(17);
-
-  check_collisions();
-
-  ASSERT_EQ(num_total, 8);
-  Sprite* added = rocks[7].sprite;
-  EXPECT_EQ(rocks[7].size, Size_Small);
-  EXPECT_EQ(rocks[2].size, Size_Small);
-  EXPECT_EQ(rocks[5].size, Size_Big);
-  EXPECT_EQ(image_name(medium), "SMALL_Rock");
-  EXPECT_EQ(image_name(added), "SMALL_Rock");
-  EXPECT_EQ(num_med, 0);
-  EXPECT_EQ(num_big, 1);
-  std::pair<Sprite*, Velocity> parts[3] = {
-      {added, {vx, vy}}, {big, {-vy, vx}}, {medium, {-vx, -vy}}};
-  expect_flying_apart({300, 240}, parts);
-  EXPECT_EQ(screen_faults(true), "");
-}
+INSTANTIATE_TEST_SUITE_P(Splits, SplitRules, ::testing::ValuesIn(split_cases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 struct BounceCase {
   Rock_Size larger;

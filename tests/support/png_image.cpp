@@ -29,4 +29,16 @@ std::optional<RgbImage> read_png(const std::string& path, std::string* error) {
   return result;
 }
 
+bool write_png(const std::string& path, const RgbImage& image) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  const bool written = png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr) != 0;
+  png_image_free(&png);
+  return written;
+}
+
 }  // namespace velmora::test_support

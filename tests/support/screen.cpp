@@ -36,6 +36,11 @@ std::vector<LitPixel> lit_pixels(int page) {
   return lit;
 }
 
+int lit_count(int page) {
+  const std::vector<std::uint8_t> pixels = testing::page_pixels(page);
+  return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](std::uint8_t c) { return c != 0; }));
+}
+
 std::set<std::pair<int, int>> lit_points(int page) {
   std::set<std::pair<int, int>> points;
   for (const LitPixel& p : lit_pixels(page)) points.insert({p.x, p.y});

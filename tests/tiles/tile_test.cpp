@@ -7,6 +7,7 @@
 #include <common/startup.h>
 #include <tiles/tiles.h>
 #include "velmora/graphics.h"
+#include "velmora/test_support/screen.h"
 #include "velmora/testing.h"
 
 namespace {
@@ -76,11 +77,7 @@ class TileScreenTest : public ::testing::Test {
     return rows;
   }
 
-  static int LitPixels() {
-    int lit = 0;
-    for (auto c : velmora::testing::page_pixels(velmora::testing::active_page())) lit += c != 0;
-    return lit;
-  }
+  static int LitPixels() { return velmora::test_support::lit_count(velmora::testing::active_page()); }
 
   static std::vector<std::int16_t> LastPolygon() {
     const auto& calls = velmora::testing::poly_calls();

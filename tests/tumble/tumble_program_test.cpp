@@ -12,6 +12,7 @@
 #include "tumble_program.h"
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
+#include "velmora/test_support/screen.h"
 #include "velmora/testing.h"
 
 namespace {
@@ -23,12 +24,6 @@ void Start(velmora::testing::Options options = {}) {
   velmora::testing::reset(options);
   RegisterDrivers();
   OpenTileScreen();
-}
-
-int SetPixels(int page) {
-  int set = 0;
-  for (auto c : velmora::testing::page_pixels(page)) set += c != 0;
-  return set;
 }
 
 TEST(ModelTiles, AllFaceTheViewerAsBuilt) {
@@ -79,7 +74,7 @@ TEST(Frame, AlternatesThePages) {
     EXPECT_EQ(velmora::testing::visual_page(), frames[f].visual) << "frame " << f + 1;
     EXPECT_EQ(velmora::testing::active_page(), frames[f].active) << "frame " << f + 1;
     EXPECT_EQ(Page, frames[f].next_page) << "frame " << f + 1;
-    EXPECT_GT(SetPixels(frames[f].active), 0) << "frame " << f + 1;
+    EXPECT_GT(velmora::test_support::lit_count(frames[f].active), 0) << "frame " << f + 1;
   }
 }
 
@@ -113,7 +108,7 @@ TEST(Frame, TheFirstDrawsTheModelAndTheSecondTheGroupTurnedAndMoved) {
   SpinX = SpinY = 0;
   Frame();
   // Page 0: as built, upside down, the chevron (the larger part) on top.
-  EXPECT_EQ(SetPixels(0), 21 * 21);
+  EXPECT_EQ(velmora::test_support::lit_count(0), 21 * 21);
   const FaceHalves first = MagentaHalves(0);
   EXPECT_GT(first.above, first.below);
 
@@ -136,7 +131,7 @@ TEST(TumbleMain, AKeyWaitingBeforeTheLoopEndsItBeforeAnyFrameAndIsRead) {
   EXPECT_EQ(TumbleMain(), 0);
   EXPECT_EQ(velmora::testing::keys_waiting(), 0);
   EXPECT_TRUE(velmora::testing::poly_calls().empty());
-  EXPECT_EQ(SetPixels(0) + SetPixels(1), 0);
+  EXPECT_EQ(velmora::test_support::lit_count(0) + velmora::test_support::lit_count(1), 0);
   EXPECT_EQ(getgraphmode(), 1);
 }
 

@@ -11,6 +11,7 @@
 #include "settings_source.h"
 #include "signals.h"
 #include "stand_in.h"
+#include "standard_streams.h"
 
 namespace velmora::platform {
 
@@ -57,6 +58,9 @@ void call_at_exit() { std::atexit(end_at_exit); }
 }  // namespace
 
 State& detail::start_from_environment() {
+  keep_standard_streams_open();
+  // From here on a signal is a key press, whatever moment of start-up it meets.
+  install_signal_handlers(nullptr);
   const Environment given = given_settings();
   for (const std::string& line : unknown_settings(given, run_place())) tell(line);
   auto parsed = parse_settings(given, run_place());
@@ -65,15 +69,17 @@ State& detail::start_from_environment() {
 
   std::unique_ptr<record::Recorder> recorder;
   if (settings.record) {
+    // A second signal while the files are made would end the run before the
+    // handlers know of them.
+    const EndingSignalsHeld held;
     std::string error;
     recorder = record::Recorder::open(*settings.record, error);
     if (!recorder) refuse_to_start(error);
+    install_signal_handlers(recorder.get());
   }
   auto backend = backends::create(settings.video);  // the parser knows the names
-  record::Recorder* to_abandon = recorder.get();
   current = new State(std::move(settings), std::move(backend), std::move(recorder),
                       program_invocation_short_name, Run::program);
-  install_signal_handlers(to_abandon);
   call_at_exit();
   return *current;
 }

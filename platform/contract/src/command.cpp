@@ -9,7 +9,8 @@ constexpr Command table[] = {
     {"rockfield, lattice, tumble, globe", "build (when needed) and run that program; press a key to end it",
      "its output, signals and exit status are the program's own"},
     {"test [PRESET] [CTEST ARGS...]",
-     "build everything and run all tests (`ctest --preset release`); PRESET: `release` (the default), or "
+     "build everything and run all tests (`ctest --preset release`); PRESET: `release` (the default), "
+     "`debug` (a debug build) or `clang` (built with clang++), both treating every warning as an error, or "
      "`asan` for AddressSanitizer and UBSan (also written `--preset asan`); further arguments go to ctest, "
      "e.g. `-R record`",
      ""},
@@ -31,7 +32,8 @@ constexpr Command table[] = {
     {"fuzz [SECONDS]",
      "build the fuzz targets (clang, ASan, UBSan) in `build/fuzz` and run each for SECONDS (default 60) "
      "from its seed corpus; one line a target with its executions, executions a second and findings; fails "
-     "on a finding or a fuzzer that did not end cleanly",
+     "on a finding and also, naming the target, when a fuzzer ends other than cleanly (killed, or without "
+     "its statistics)",
      ""},
     {"help", "the commands, settings, keys and exit statuses: this text", ""},
     {"--version", "the launcher's version", ""},

@@ -119,6 +119,8 @@ std::vector<int> status_uses(std::string_view text) {
     const std::size_t first = ++next;
     while (next < text.size() && digit(text[next])) ++next;
     if (next == first || (next < text.size() && word_letter(text[next])) || next - first > 9) continue;
+    // "status 128 + N" is the signals' row, not status 128.
+    if (text.substr(next).starts_with(" + ")) continue;
     found.push_back(std::stoi(std::string(text.substr(first, next - first))));
   }
   return found;

@@ -9,25 +9,36 @@
 #include <cstring>
 #include <utility>
 
+#include "velmora/core/printable.h"
+
 namespace velmora::record {
 
-std::string write_error(const std::string& path, int error_number) {
-  return "cannot write '" + path + "': " + std::strerror(error_number);
+std::string write_error(const std::string& path, std::string_view reason) {
+  std::string message = "cannot write '";
+  message += core::printable(path);
+  message += "': ";
+  message += reason;
+  return message;
 }
 
-AtomicFile::AtomicFile(std::string path, std::string temp_path)
-    : path_(std::move(path)), temp_path_(std::move(temp_path)) {}
+std::string write_error(const std::string& path, int error_number) {
+  return write_error(path, std::strerror(error_number));
+}
+
+AtomicFile::AtomicFile(const Folder& folder, std::string name, std::string temp_name)
+    : folder_(folder), name_(std::move(name)), temp_name_(std::move(temp_name)) {}
 
 AtomicFile::~AtomicFile() { discard(); }
 
 bool AtomicFile::open(std::string& error) {
   discard();
+  if (!folder_.in_place()) return fail(error, ENOENT);
   // O_EXCL: a name left by an earlier run (or planted as a link) is removed
   // and created again, so the bytes never go through someone else's file.
   constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  fd_ = ::open(temp_path_.c_str(), flags, 0666);
-  if (fd_ < 0 && errno == EEXIST && ::unlink(temp_path_.c_str()) == 0)
-    fd_ = ::open(temp_path_.c_str(), flags, 0666);
+  fd_ = ::openat(folder_.fd(), temp_name_.c_str(), flags, 0666);
+  if (fd_ < 0 && errno == EEXIST && ::unlinkat(folder_.fd(), temp_name_.c_str(), 0) == 0)
+    fd_ = ::openat(folder_.fd(), temp_name_.c_str(), flags, 0666);
   if (fd_ < 0) return fail(error, errno);
   error_number_ = 0;
   return true;
@@ -35,7 +46,7 @@ bool AtomicFile::open(std::string& error) {
 
 bool AtomicFile::write(std::span<const unsigned char> bytes, std::string& error) {
   if (write_raw(bytes)) return true;
-  error = write_error(path_, error_number_);
+  error = write_error(path(), error_number_);
   return false;
 }
 
@@ -58,40 +69,54 @@ bool AtomicFile::write_raw(std::span<const unsigned char> bytes) noexcept {
   return true;
 }
 
+// The new file replaces the old one, not its permissions (a private
+// recording stays private); but only the user's own file says how the user
+// wants it kept, not one someone else put there.
+bool AtomicFile::keep_mode_of_replaced() const {
+  struct stat old{};
+  if (::fstatat(folder_.fd(), name_.c_str(), &old, 0) != 0 || !S_ISREG(old.st_mode) || old.st_uid != ::geteuid())
+    return true;
+  return ::fchmod(fd_, old.st_mode & 07777) == 0;
+}
+
 bool AtomicFile::commit(std::string& error) {
   if (fd_ < 0) return fail(error, error_number_ != 0 ? error_number_ : EBADF);
-  // The new file replaces the old one, not its permissions (a private
-  // recording stays private).
-  struct stat old{};
-  if (::stat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd_, old.st_mode & 07777) != 0)
-    return fail(error, errno);
-  if (::fsync(fd_) != 0) return fail(error, errno);
-  int fd = std::exchange(fd_, -1);
-  if (::close(fd) != 0 || ::rename(temp_path_.c_str(), path_.c_str()) != 0) {
+  if (!keep_mode_of_replaced() || ::fsync(fd_) != 0) return fail(error, errno);
+  if (::close(std::exchange(fd_, -1)) != 0 || !rename_into_place()) {
     error_number_ = errno;
-    ::unlink(temp_path_.c_str());
-    error = write_error(path_, error_number_);
+    ::unlinkat(folder_.fd(), temp_name_.c_str(), 0);
+    error = write_error(path(), error_number_);
     return false;
   }
   return true;
 }
 
+// Only into the folder where the user named it: one moved or removed since
+// is a failure (errno ENOENT), as a write by its name would be.
+bool AtomicFile::rename_into_place() const {
+  if (!folder_.in_place()) {
+    errno = ENOENT;
+    return false;
+  }
+  return ::renameat(folder_.fd(), temp_name_.c_str(), folder_.fd(), name_.c_str()) == 0;
+}
+
 void AtomicFile::discard() noexcept {
   if (fd_ < 0) return;
   ::close(std::exchange(fd_, -1));
-  ::unlink(temp_path_.c_str());
+  ::unlinkat(folder_.fd(), temp_name_.c_str(), 0);
 }
 
 bool AtomicFile::fail(std::string& error, int error_number) {
   error_number_ = error_number;
-  error = write_error(path_, error_number);
+  error = write_error(path(), error_number);
   discard();
   return false;
 }
 
-bool write_whole_file(const std::string& path, const std::string& temp_path,
+bool write_whole_file(const Folder& folder, const std::string& name, const std::string& temp_name,
                       std::span<const unsigned char> bytes, std::string& error) {
-  AtomicFile file(path, temp_path);
+  AtomicFile file(folder, name, temp_name);
   return file.open(error) && file.write(bytes, error) && file.commit(error);
 }
 

@@ -4,17 +4,23 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "folder.h"
 #include "side_files.h"
 
 namespace velmora::record {
 
-// "cannot write 'PATH': REASON" for the errno value.
+// "cannot write 'PATH': REASON", the path escaped; the reason given or
+// that of the errno value.
+std::string write_error(const std::string& path, std::string_view reason);
 std::string write_error(const std::string& path, int error_number);
 
 class AtomicFile {
  public:
-  AtomicFile(std::string path, std::string temp_path);
+  // The file name in folder, written through temp_name there; folder must
+  // outlive it.
+  AtomicFile(const Folder& folder, std::string name, std::string temp_name);
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   // Discards the temporary file unless committed.
@@ -26,27 +32,32 @@ class AtomicFile {
   // The same without building a message (error_number() tells why);
   // safe in callbacks of C libraries.
   bool write_raw(std::span<const unsigned char> bytes) noexcept;
-  // Flushes to disk, closes and renames over the target; a target that was
-  // there keeps its permissions.
+  // Flushes to disk, closes and renames over the target; a target of the
+  // user's own keeps its permissions. Fails (ENOENT) when the folder is no
+  // longer where it was named.
   bool commit(std::string& error);
   // Closes and removes the temporary file; the target is left as it was.
   void discard() noexcept;
 
-  const std::string& path() const { return path_; }
+  // The target as the user named it.
+  std::string path() const { return folder_.shown(name_); }
   // The errno value of the last failure.
   int error_number() const { return error_number_; }
 
  private:
   bool fail(std::string& error, int error_number);
+  bool keep_mode_of_replaced() const;
+  bool rename_into_place() const;
 
-  std::string path_;
-  std::string temp_path_;
+  const Folder& folder_;
+  std::string name_;
+  std::string temp_name_;
   int fd_ = -1;
   int error_number_ = 0;
 };
 
-// The whole of bytes as the file path, through temp_path.
-bool write_whole_file(const std::string& path, const std::string& temp_path,
+// The whole of bytes as the file name in folder, through temp_name.
+bool write_whole_file(const Folder& folder, const std::string& name, const std::string& temp_name,
                       std::span<const unsigned char> bytes, std::string& error);
 
 }  // namespace velmora::record

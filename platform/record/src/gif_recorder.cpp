@@ -55,8 +55,8 @@ Rect changed_area(const std::vector<std::uint8_t>& before, const std::vector<std
 
 class GifRecorder final : public Recorder {
  public:
-  GifRecorder(std::string path, std::string temp_path)
-      : stream_(std::move(path), temp_path), temp_path_(std::move(temp_path)) {}
+  GifRecorder(std::shared_ptr<const Folder> folder, std::string name, std::string temp_name)
+      : folder_(std::move(folder)), stream_(*folder_, std::move(name), temp_name), temp_name_(std::move(temp_name)) {}
 
   bool frame(const core::Frame& frame, double seconds, std::string& error) override {
     if (finished_ || !failure_.empty()) return true;  // a broken stream is reported once, and at finish
@@ -83,7 +83,7 @@ class GifRecorder final : public Recorder {
     return failure_.empty();
   }
 
-  void abandon() noexcept override { ::unlink(temp_path_.c_str()); }
+  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
 
  private:
   // The first frame fixes the GIF's screen size and global colours.
@@ -131,8 +131,9 @@ class GifRecorder final : public Recorder {
     return false;
   }
 
+  const std::shared_ptr<const Folder> folder_;
   GifStream stream_;
-  const std::string temp_path_;
+  const std::string temp_name_;
   int width_ = 0;
   int height_ = 0;
   std::vector<core::Rgb> global_palette_;
@@ -149,8 +150,9 @@ class GifRecorder final : public Recorder {
 
 }  // namespace
 
-std::unique_ptr<Recorder> make_gif_recorder(const RecordName& name, std::string temp_path) {
-  return std::make_unique<GifRecorder>(name.path, std::move(temp_path));
+std::unique_ptr<Recorder> make_gif_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
+                                            std::string temp_name) {
+  return std::make_unique<GifRecorder>(std::move(folder), name.file, std::move(temp_name));
 }
 
 }  // namespace velmora::record

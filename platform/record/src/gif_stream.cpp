@@ -30,9 +30,16 @@ bool put_endless_loop(GifFileType* gif) {
          EGifPutExtensionBlock(gif, 3, loop_forever) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
 }
 
+// giflib has no text for some of its codes.
+const char* gif_reason(int gif_error) {
+  const char* reason = GifErrorString(gif_error);
+  return reason != nullptr ? reason : "the GIF encoder failed";
+}
+
 }  // namespace
 
-GifStream::GifStream(std::string path, std::string temp_path) : file_(std::move(path), std::move(temp_path)) {}
+GifStream::GifStream(const Folder& folder, std::string name, std::string temp_name)
+    : file_(folder, std::move(name), std::move(temp_name)) {}
 
 GifStream::~GifStream() { discard(); }
 
@@ -59,7 +66,7 @@ bool GifStream::flush() noexcept {
 
 bool GifStream::fail(std::string& error, int gif_error) {
   error = io_failed_ ? write_error(file_.path(), file_.error_number())
-                     : "cannot write '" + file_.path() + "': " + GifErrorString(gif_error);
+                     : write_error(file_.path(), gif_reason(gif_error));
   discard();
   return false;
 }

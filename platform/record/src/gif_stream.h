@@ -20,7 +20,8 @@ struct Rect {
 
 class GifStream {
  public:
-  GifStream(std::string path, std::string temp_path);
+  // The GIF name in folder, written through temp_name there.
+  GifStream(const Folder& folder, std::string name, std::string temp_name);
   GifStream(const GifStream&) = delete;
   GifStream& operator=(const GifStream&) = delete;
   // Discards the temporary file unless end() succeeded.

@@ -9,8 +9,8 @@ namespace {
 
 class LastFrameRecorder final : public Recorder {
  public:
-  LastFrameRecorder(std::string path, std::string temp_path)
-      : path_(std::move(path)), temp_path_(std::move(temp_path)) {}
+  LastFrameRecorder(std::shared_ptr<const Folder> folder, std::string name, std::string temp_name)
+      : folder_(std::move(folder)), name_(std::move(name)), temp_name_(std::move(temp_name)) {}
 
   bool frame(const core::Frame& frame, double, std::string&) override {
     last_.assign(frame);
@@ -21,18 +21,19 @@ class LastFrameRecorder final : public Recorder {
   bool finish(std::string& error) override {
     if (!finished_) {
       finished_ = true;
-      if (have_frame_ && !write_indexed_png(path_, temp_path_, last_.view(), finish_error_))
+      if (have_frame_ && !write_indexed_png(*folder_, name_, temp_name_, last_.view(), finish_error_))
         finish_error_ = "VELMORA_RECORD: " + finish_error_;
     }
     error = finish_error_;
     return finish_error_.empty();
   }
 
-  void abandon() noexcept override { ::unlink(temp_path_.c_str()); }
+  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
 
  private:
-  const std::string path_;
-  const std::string temp_path_;
+  const std::shared_ptr<const Folder> folder_;
+  const std::string name_;
+  const std::string temp_name_;
   StoredFrame last_;
   bool have_frame_ = false;
   bool finished_ = false;
@@ -41,8 +42,9 @@ class LastFrameRecorder final : public Recorder {
 
 }  // namespace
 
-std::unique_ptr<Recorder> make_last_frame_recorder(const RecordName& name, std::string temp_path) {
-  return std::make_unique<LastFrameRecorder>(name.path, std::move(temp_path));
+std::unique_ptr<Recorder> make_last_frame_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
+                                                   std::string temp_name) {
+  return std::make_unique<LastFrameRecorder>(std::move(folder), name.file, std::move(temp_name));
 }
 
 }  // namespace velmora::record

@@ -8,30 +8,32 @@ namespace {
 
 class NumberedRecorder final : public Recorder {
  public:
-  NumberedRecorder(RecordName name, std::string temp_path)
-      : name_(std::move(name)), temp_path_(std::move(temp_path)) {}
+  NumberedRecorder(RecordName name, std::shared_ptr<const Folder> folder, std::string temp_name)
+      : name_(std::move(name)), folder_(std::move(folder)), temp_name_(std::move(temp_name)) {}
 
   // Frame n always goes to file n, even after a frame that could not be written.
   bool frame(const core::Frame& frame, double, std::string& error) override {
-    if (write_indexed_png(name_.path_of(next_++), temp_path_, frame, error)) return true;
+    if (write_indexed_png(*folder_, name_.file_of(next_++), temp_name_, frame, error)) return true;
     error = "VELMORA_RECORD: " + error;
     return false;
   }
 
   bool finish(std::string&) override { return true; }
 
-  void abandon() noexcept override { ::unlink(temp_path_.c_str()); }
+  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
 
  private:
   const RecordName name_;
-  const std::string temp_path_;
+  const std::shared_ptr<const Folder> folder_;
+  const std::string temp_name_;
   long next_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<Recorder> make_numbered_recorder(const RecordName& name, std::string temp_path) {
-  return std::make_unique<NumberedRecorder>(name, std::move(temp_path));
+std::unique_ptr<Recorder> make_numbered_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
+                                                 std::string temp_name) {
+  return std::make_unique<NumberedRecorder>(name, std::move(folder), std::move(temp_name));
 }
 
 }  // namespace velmora::record

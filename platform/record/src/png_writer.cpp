@@ -90,41 +90,60 @@ int bit_depth_for(size_t colors) {
   return 8;
 }
 
-bool write_png(const std::string& path, const std::string& temp_path, const PngPicture& picture,
-               std::string& error) {
+PngPicture indexed_picture(const core::Frame& frame) {
+  return {frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, bit_depth_for(frame.palette.size()),
+          static_cast<size_t>(frame.width), frame.pixels.data(), frame.palette};
+}
+
+bool write_png(const Folder& folder, const std::string& name, const std::string& temp_name,
+               const PngPicture& picture, std::string& error) {
   PngSink sink;
   if (!encode_png(picture, sink)) {
-    error = "cannot write '" + path + "': " + (sink.message[0] ? sink.message : "out of memory");
+    error = write_error(folder.shown(name), sink.message[0] ? sink.message : "out of memory");
     return false;
   }
-  return write_whole_file(path, temp_path, sink.bytes, error);
+  return write_whole_file(folder, name, temp_name, sink.bytes, error);
+}
+
+// A picture to a whole file name, through a folder of its own.
+bool write_png_to(const std::string& path, const PngPicture& picture, std::string& error) {
+  int error_number = 0;
+  const auto folder = Folder::open_for(path, error_number);
+  if (!folder) {
+    error = write_error(path, error_number);
+    return false;
+  }
+  const std::string name = path.substr(path.rfind('/') + 1);
+  return write_png(*folder, name, temp_name_for(name), picture, error);
 }
 
 }  // namespace
 
-bool write_indexed_png(const std::string& path, const std::string& temp_path, const core::Frame& frame,
-                       std::string& error) {
+bool write_indexed_png(const Folder& folder, const std::string& name, const std::string& temp_name,
+                       const core::Frame& frame, std::string& error) {
   if (!valid_frame(frame)) {
-    error = "cannot write '" + path + "': not a picture (no pixels or no colours)";
+    error = write_error(folder.shown(name), "not a picture (no pixels or no colours)");
     return false;
   }
-  PngPicture picture{frame.width, frame.height, PNG_COLOR_TYPE_PALETTE, bit_depth_for(frame.palette.size()),
-                     static_cast<size_t>(frame.width), frame.pixels.data(), frame.palette};
-  return write_png(path, temp_path, picture, error);
+  return write_png(folder, name, temp_name, indexed_picture(frame), error);
 }
 
 bool write_png_frame(const std::string& path, const core::Frame& frame, std::string& error) {
-  return write_indexed_png(path, temp_path_for(path), frame, error);
+  if (!valid_frame(frame)) {
+    error = write_error(path, "not a picture (no pixels or no colours)");
+    return false;
+  }
+  return write_png_to(path, indexed_picture(frame), error);
 }
 
 bool write_png_rgb(const std::string& path, int width, int height, const unsigned char* rgb,
                    std::string& error) {
   if (width <= 0 || height <= 0 || rgb == nullptr) {
-    error = "cannot write '" + path + "': not a picture (no pixels)";
+    error = write_error(path, "not a picture (no pixels)");
     return false;
   }
   PngPicture picture{width, height, PNG_COLOR_TYPE_RGB, 8, static_cast<size_t>(width) * 3, rgb, {}};
-  return write_png(path, temp_path_for(path), picture, error);
+  return write_png_to(path, picture, error);
 }
 
 }  // namespace velmora::record

@@ -1,17 +1,12 @@
 #include "record_name.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <vector>
+#include <string_view>
+#include <utility>
 
-#include "atomic_file.h"
 #include "side_files.h"
 #include "velmora/core/printable.h"
 
@@ -21,28 +16,10 @@ namespace {
 constexpr const char* accepted_names =
     "accepted: FILE.png (the last frame), FILE.gif (an animation) or a numbered name such as "
     "frames/%04d.png (every frame, from 0)";
-constexpr const char* accepted_places = "accepted: a file in a folder that can be created and written";
 constexpr const char* accepted_lengths = "accepted: names of files and folders of up to 255 bytes, 4000 in all";
-constexpr const char* accepted_patterns =
-    "accepted: a numbered name none of whose files exist yet (move or remove the old ones first)";
-constexpr const char* accepted_alone = "accepted: one run recording into a file or numbered name at a time";
 
 // The whole name, and each file or folder name in it.
 constexpr std::size_t longest_name = 4000;
-// The widest frame number a numbered name can give.
-constexpr std::size_t widest_number = 19;
-
-// Built by appending: GCC 12 warns falsely about "'" + std::string&&.
-std::string quoted(std::string_view text) {
-  std::string result = "'";
-  result += core::printable(text);
-  result += "'";
-  return result;
-}
-
-std::string refuse(const std::string& value, const std::string& reason, const char* accepted) {
-  return "VELMORA_RECORD=" + quoted(value) + ": " + reason + "; " + accepted;
-}
 
 bool ends_with_extension(const std::string& name, std::string_view extension) {
   if (name.size() < extension.size()) return false;
@@ -84,42 +61,6 @@ std::optional<Conversion> parse_conversion(const std::string& value, size_t begi
   return std::nullopt;
 }
 
-// The folders a run created, removed again unless the run goes ahead.
-class CreatedFolders {
- public:
-  ~CreatedFolders() {
-    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) ::rmdir(folder->c_str());
-  }
-  void add(std::string folder) { made_.push_back(std::move(folder)); }
-  void keep() { made_.clear(); }
-
- private:
-  std::vector<std::string> made_;
-};
-
-// Creates folder and every missing folder above it, as mkdir -p does.
-bool make_folders(const std::string& folder, CreatedFolders& made, std::string& failed, int& error_number) {
-  for (size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
-    std::string part = folder.substr(0, end);
-    if (!part.empty() && ::mkdir(part.c_str(), 0777) == 0) {
-      made.add(part);
-    } else if (!part.empty()) {
-      struct stat st{};
-      if (errno != EEXIST) {
-        error_number = errno;
-        failed = part;
-        return false;
-      }
-      if (::stat(part.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error_number = ENOTDIR;
-        failed = part;
-        return false;
-      }
-    }
-    if (end == std::string::npos) return true;
-  }
-}
-
 // Too long for the file system: the whole name, a folder's name in it, or
 // the file's name (for a numbered name, that of frame 0).
 std::optional<std::string> length_problem(const RecordName& name) {
@@ -130,36 +71,61 @@ std::optional<std::string> length_problem(const RecordName& name) {
     if (end - start > longest_file_name)
       return "a folder's name in it is " + std::to_string(end - start) + " bytes long";
   }
-  const std::string file = name.kind == RecordKind::numbered ? name.path_of(0).substr(start) : path.substr(start);
+  const std::string file = name.kind == RecordKind::numbered ? name.file_of(0) : name.file;
   if (file.size() > longest_file_name) return "the file's name is " + std::to_string(file.size()) + " bytes long";
   return std::nullopt;
 }
 
-// The files of a numbered name that are already there.
-long existing_frames(const RecordName& name) {
-  const std::string file_prefix = name.prefix.substr(name.prefix.rfind('/') + 1);
-  DIR* dir = ::opendir(name.folder.empty() ? "." : name.folder.c_str());
-  if (dir == nullptr) return 0;
-  long count = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view file = entry->d_name;
-    if (file.size() <= file_prefix.size() + name.suffix.size() || !file.starts_with(file_prefix) ||
-        !file.ends_with(name.suffix))
-      continue;
-    std::string_view number = file.substr(file_prefix.size(), file.size() - file_prefix.size() - name.suffix.size());
-    number.remove_prefix(std::min(number.find_first_not_of(' '), number.size()));
-    long frame = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), frame);
-    if (error != std::errc{} || end != number.data() + number.size() || frame < 0) continue;
-    // The name frame would get, exactly: 7.png is not of the pattern %04d.png.
-    const std::string expected = name.path_of(frame);
-    if (expected.substr(expected.rfind('/') + 1) == file) ++count;
+std::optional<RecordName> parse_parts(const std::string& value, std::string& error) {
+  const size_t slash = value.rfind('/');
+  const size_t percent = value.find('%');
+  const bool numbered = percent != std::string::npos;
+  std::string conversion_problem;
+  const auto conversion = numbered ? parse_conversion(value, percent, conversion_problem) : std::nullopt;
+  const bool png = ends_with_extension(value, ".png");
+  // The rules in the order they are told, each with its reason.
+  const std::pair<bool, std::string> refusals[] = {
+      {value.empty(), "no file named"},
+      {names_a_folder(value), quoted(value) + " is a folder"},
+      {!numbered && !png && !ends_with_extension(value, ".gif"), "unknown kind of file"},
+      {numbered && !conversion, conversion_problem},
+      {numbered && slash != std::string::npos && percent < slash,
+       "the frame number must be in the file name, not in a folder"},
+      {numbered && value.find('%', percent + 1) != std::string::npos, "more than one '%' in the name"},
+      {numbered && !png, "a numbered name must end in .png"},
+  };
+  for (const auto& [refused, reason] : refusals) {
+    if (!refused) continue;
+    error = refuse(value, reason, accepted_names);
+    return std::nullopt;
   }
-  ::closedir(dir);
-  return count;
+  RecordName name;
+  name.kind = numbered ? RecordKind::numbered : png ? RecordKind::last_frame : RecordKind::animation;
+  name.path = value;
+  if (slash != std::string::npos) name.folder = value.substr(0, std::max<size_t>(slash, 1));
+  name.file = value.substr(slash + 1);
+  if (conversion) {
+    name.prefix = value.substr(0, conversion->begin);
+    name.suffix = value.substr(conversion->end);
+    name.pad = conversion->pad;
+    name.width = conversion->width;
+  }
+  return name;
 }
 
 }  // namespace
+
+std::string quoted(std::string_view text) {
+  // Built by appending: GCC 12 warns falsely about "'" + std::string&&.
+  std::string result = "'";
+  result += core::printable(text);
+  result += "'";
+  return result;
+}
+
+std::string refuse(const std::string& value, const std::string& reason, const char* accepted) {
+  return "VELMORA_RECORD=" + quoted(value) + ": " + reason + "; " + accepted;
+}
 
 std::string RecordName::path_of(long frame) const {
   std::string number = std::to_string(frame);
@@ -167,62 +133,17 @@ std::string RecordName::path_of(long frame) const {
   return prefix + number + suffix;
 }
 
-namespace {
+std::string RecordName::file_of(long frame) const { return path_of(frame).substr(path.size() - file.size()); }
 
-std::optional<RecordName> parse_parts(const std::string& value, std::string& error) {
-  if (value.empty()) {
-    error = refuse(value, "no file named", accepted_names);
-    return std::nullopt;
-  }
-  if (names_a_folder(value)) {
-    error = refuse(value, quoted(value) + " is a folder", accepted_names);
-    return std::nullopt;
-  }
-  RecordName name;
-  name.path = value;
-  auto slash = value.rfind('/');
-  if (slash != std::string::npos) name.folder = value.substr(0, std::max<size_t>(slash, 1));
-
-  size_t percent = value.find('%');
-  if (percent == std::string::npos) {
-    if (ends_with_extension(value, ".png")) {
-      name.kind = RecordKind::last_frame;
-    } else if (ends_with_extension(value, ".gif")) {
-      name.kind = RecordKind::animation;
-    } else {
-      error = refuse(value, "unknown kind of file", accepted_names);
-      return std::nullopt;
-    }
-    return name;
-  }
-
-  std::string reason;
-  auto conversion = parse_conversion(value, percent, reason);
-  if (!conversion) {
-    error = refuse(value, reason, accepted_names);
-    return std::nullopt;
-  }
-  if (slash != std::string::npos && percent < slash) {
-    error = refuse(value, "the frame number must be in the file name, not in a folder", accepted_names);
-    return std::nullopt;
-  }
-  if (value.find('%', conversion->end) != std::string::npos) {
-    error = refuse(value, "more than one '%' in the name", accepted_names);
-    return std::nullopt;
-  }
-  if (!ends_with_extension(value, ".png")) {
-    error = refuse(value, "a numbered name must end in .png", accepted_names);
-    return std::nullopt;
-  }
-  name.kind = RecordKind::numbered;
-  name.prefix = value.substr(0, conversion->begin);
-  name.suffix = value.substr(conversion->end);
-  name.pad = conversion->pad;
-  name.width = conversion->width;
-  return name;
+std::string RecordName::locked_name() const {
+  if (kind != RecordKind::numbered) return file;
+  std::string before = prefix.substr(path.size() - file.size());
+  std::string_view after = suffix;
+  while (!before.empty() && (std::isdigit(static_cast<unsigned char>(before.back())) || before.back() == ' '))
+    before.pop_back();
+  while (!after.empty() && std::isdigit(static_cast<unsigned char>(after.front()))) after.remove_prefix(1);
+  return before + "%d" + std::string(after);
 }
-
-}  // namespace
 
 std::optional<RecordName> parse_record_name(const std::string& value, std::string& error) {
   auto name = parse_parts(value, error);
@@ -232,57 +153,6 @@ std::optional<RecordName> parse_record_name(const std::string& value, std::strin
     return std::nullopt;
   }
   return name;
-}
-
-std::optional<RecordLock> prepare_place(const RecordName& name, const std::string& temp_path, std::string& error) {
-  std::string failed;
-  int error_number = 0;
-  CreatedFolders made;
-  if (!name.folder.empty() && !make_folders(name.folder, made, failed, error_number)) {
-    error = refuse(name.path, "cannot create folder " + quoted(failed) + ": " + std::strerror(error_number),
-                   accepted_places);
-    return std::nullopt;
-  }
-  if (name.kind != RecordKind::numbered) {
-    // Renaming over a device or a folder would replace it, not write to it.
-    struct stat st{};
-    if (::stat(name.path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-      error = refuse(name.path, quoted(name.path) + " is not a regular file", accepted_places);
-      return std::nullopt;
-    }
-  }
-  const std::string folder = name.folder.empty() ? "." : name.folder;
-  std::optional<RecordLock> lock(std::in_place);
-  switch (lock->take(lock_path_for(name.path), error_number)) {
-    case RecordLock::Result::taken: break;
-    case RecordLock::Result::held_elsewhere:
-      error = refuse(name.path, "another run is recording into it", accepted_alone);
-      return std::nullopt;
-    case RecordLock::Result::failed:
-      error = refuse(name.path, "cannot write in folder " + quoted(folder) + ": " + std::strerror(error_number),
-                     accepted_places);
-      return std::nullopt;
-  }
-  remove_stale_temps(name.path);
-  if (name.kind == RecordKind::numbered) {
-    if (const long count = existing_frames(name); count > 0) {
-      error = refuse(name.path,
-                     std::to_string(count) + (count == 1 ? " file of it already exists in " : " files of it already exist in ") +
-                         quoted(folder),
-                     accepted_patterns);
-      return std::nullopt;
-    }
-  }
-  AtomicFile probe(name.path, temp_path);
-  std::string reason;
-  if (!probe.open(reason)) {
-    error = refuse(name.path, "cannot write in folder " + quoted(folder) + ": " + std::strerror(probe.error_number()),
-                   accepted_places);
-    return std::nullopt;
-  }
-  probe.discard();
-  made.keep();
-  return lock;
 }
 
 }  // namespace velmora::record

@@ -1,8 +1,7 @@
 #include "velmora/record/recorder.h"
 
-#include "atomic_file.h"
-#include "record_lock.h"
 #include "record_name.h"
+#include "record_place.h"
 #include "recorders.h"
 
 namespace velmora::record {
@@ -32,11 +31,11 @@ class LockedRecorder final : public Recorder {
   RecordLock lock_;
 };
 
-std::unique_ptr<Recorder> make_recorder(const RecordName& name, std::string temp_path) {
+std::unique_ptr<Recorder> make_recorder(const RecordName& name, RecordPlace& place) {
   switch (name.kind) {
-    case RecordKind::last_frame: return make_last_frame_recorder(name, std::move(temp_path));
-    case RecordKind::numbered: return make_numbered_recorder(name, std::move(temp_path));
-    case RecordKind::animation: return make_gif_recorder(name, std::move(temp_path));
+    case RecordKind::last_frame: return make_last_frame_recorder(name, place.folder, std::move(place.temp_name));
+    case RecordKind::numbered: return make_numbered_recorder(name, place.folder, std::move(place.temp_name));
+    case RecordKind::animation: return make_gif_recorder(name, place.folder, std::move(place.temp_name));
   }
   return nullptr;
 }
@@ -46,10 +45,9 @@ std::unique_ptr<Recorder> make_recorder(const RecordName& name, std::string temp
 std::unique_ptr<Recorder> Recorder::open(const std::string& value, std::string& error) {
   auto name = parse_record_name(value, error);
   if (!name) return nullptr;
-  std::string temp_path = temp_path_for(value);
-  auto lock = prepare_place(*name, temp_path, error);
-  if (!lock) return nullptr;
-  return std::make_unique<LockedRecorder>(make_recorder(*name, std::move(temp_path)), std::move(*lock));
+  auto place = prepare_place(*name, error);
+  if (!place) return nullptr;
+  return std::make_unique<LockedRecorder>(make_recorder(*name, *place), std::move(place->lock));
 }
 
 }  // namespace velmora::record

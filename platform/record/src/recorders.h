@@ -1,18 +1,23 @@
-// The three kinds of recording that a VELMORA_RECORD value can name.
+// The three kinds of recording that a VELMORA_RECORD value can name, each
+// writing in the folder the run opened, through its temporary file there.
 #pragma once
 
 #include <memory>
 
+#include "folder.h"
 #include "record_name.h"
 #include "velmora/record/recorder.h"
 
 namespace velmora::record {
 
 // NAME.png: the last frame shown, written at finish.
-std::unique_ptr<Recorder> make_last_frame_recorder(const RecordName& name, std::string temp_path);
+std::unique_ptr<Recorder> make_last_frame_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
+                                                   std::string temp_name);
 // NAME%04d.png: every frame as its own file, written as it is shown.
-std::unique_ptr<Recorder> make_numbered_recorder(const RecordName& name, std::string temp_path);
+std::unique_ptr<Recorder> make_numbered_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
+                                                 std::string temp_name);
 // NAME.gif: every frame with the clock's frame times, encoded as shown.
-std::unique_ptr<Recorder> make_gif_recorder(const RecordName& name, std::string temp_path);
+std::unique_ptr<Recorder> make_gif_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
+                                            std::string temp_name);
 
 }  // namespace velmora::record

@@ -1,6 +1,5 @@
 #include "side_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,17 +16,6 @@ namespace {
 constexpr std::string_view temp_tag = ".tmp-";
 constexpr std::size_t longest_tag = 5 + 10;  // ".tmp-" and any process number
 
-struct Place {
-  std::string folder;  // "" or ending in '/'
-  std::string name;
-};
-
-Place split(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {"", path};
-  return {path.substr(0, slash + 1), path.substr(slash + 1)};
-}
-
 std::string hash_of(std::string_view text) {
   std::uint32_t hash = 2166136261u;  // FNV-1a
   for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
@@ -38,9 +26,13 @@ std::string hash_of(std::string_view text) {
 
 // "." + name, or a cut name and its hash when a tag would not fit after it.
 std::string hidden_stem(const std::string& name) {
-  if (1 + name.size() + longest_tag <= longest_file_name) return "." + name;
+  // Built by appending: GCC 12 warns falsely about "." + std::string&&.
+  std::string stem = ".";
+  if (1 + name.size() + longest_tag <= longest_file_name) return stem += name;
   const std::size_t kept = longest_file_name - longest_tag - 1 - 9;
-  return "." + name.substr(0, kept) + "~" + hash_of(name);
+  stem.append(name, 0, kept);
+  stem += '~';
+  return stem += hash_of(name);
 }
 
 bool writer_is_gone(std::string_view digits) {
@@ -59,31 +51,22 @@ bool all_digits(std::string_view text) {
 
 }  // namespace
 
-std::string temp_path_for(const std::string& path) {
-  const Place place = split(path);
-  return place.folder + hidden_stem(place.name) + std::string(temp_tag) + std::to_string(::getpid());
+std::string temp_name_for(const std::string& name) {
+  return hidden_stem(name) + std::string(temp_tag) + std::to_string(::getpid());
 }
 
-std::string lock_path_for(const std::string& path) {
-  const Place place = split(path);
-  return place.folder + hidden_stem(place.name) + ".lock";
-}
+std::string lock_name_for(const std::string& name) { return hidden_stem(name) + ".lock"; }
 
-void remove_stale_temps(const std::string& path) {
-  const Place place = split(path);
-  const std::string prefix = hidden_stem(place.name) + std::string(temp_tag);
-  const std::string folder = place.folder.empty() ? "." : place.folder;
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = ::readdir(dir)) {
-    const std::string_view name = entry->d_name;
-    if (!name.starts_with(prefix) || !all_digits(name.substr(prefix.size()))) continue;
-    if (!writer_is_gone(name.substr(prefix.size()))) continue;
+void remove_stale_temps(const Folder& folder, const std::string& name) {
+  const std::string prefix = hidden_stem(name) + std::string(temp_tag);
+  folder.each_name([&](std::string_view entry) {
+    if (!entry.starts_with(prefix) || !all_digits(entry.substr(prefix.size()))) return;
+    if (!writer_is_gone(entry.substr(prefix.size()))) return;
+    const std::string file(entry);
     struct stat st{};
-    if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
-  }
-  ::closedir(dir);
+    if (::fstatat(folder.fd(), file.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      ::unlinkat(folder.fd(), file.c_str(), 0);
+  });
 }
 
 }  // namespace velmora::record

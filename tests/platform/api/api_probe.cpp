@@ -2,12 +2,12 @@
 // it does. Lines on stdout tell the test where it has got to.
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <limits>
 #include <string_view>
 
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
+#include "velmora/test_support/screen.h"
 
 namespace {
 
@@ -17,10 +17,7 @@ void say(const char* line) {
 }
 
 void open_graphics() {
-  for (const DriverImage* image : {&CGA_driver, &EGAVGA_driver, &IBM8514_driver, &Herc_driver,
-                                   &ATT_driver, &PC3270_driver}) {
-    registerbgidriver(image);
-  }
+  for (const DriverImage* image : velmora::test_support::all_drivers) registerbgidriver(image);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "velmora/graphics.h"
+#include "velmora/test_support/screen.h"
 #include "velmora/testing.h"
 
 namespace velmora::api_test {
@@ -36,10 +37,7 @@ inline testing::Options with_program(const char* program) {
 }
 
 inline void register_all_drivers() {
-  for (const DriverImage* image : {&CGA_driver, &EGAVGA_driver, &IBM8514_driver, &Herc_driver,
-                                   &ATT_driver, &PC3270_driver}) {
-    ASSERT_GE(registerbgidriver(image), 0);
-  }
+  for (const DriverImage* image : test_support::all_drivers) ASSERT_GE(registerbgidriver(image), 0);
 }
 
 // A fresh platform with every driver registered and graphics opened by detection.

@@ -116,7 +116,7 @@ TEST(DocumentProse, NamesTheTablesLackAreFound) {
   }
   // Build options, statuses inside a range and the unknown-name warning are no strays.
   const auto problems = check_document(
-      readme + "\nWith VELMORA_TESTS=OFF; status 203 or status 130; VELMORA_SPEED is not a setting.\n",
+      readme + "\nWith VELMORA_TESTS=OFF; status 203, status 130 or status 128 + N; VELMORA_SPEED is not a setting.\n",
       Format::markdown, "README.md", build_options);
   EXPECT_TRUE(problems.empty()) << joined(problems);
 }

@@ -24,9 +24,9 @@ TEST(CanvasPixels, OriginIsTopLeft) {
   canvas.put_pixel(0, 0, 15);
   canvas.put_pixel(3, 1, 2);
   canvas.put_pixel(1, 2, 7);
-  EXPECT_EQ(picture(canvas), rows({"#...",
-                                   "...2",
-                                   ".7.."}));
+  EXPECT_PICTURE(picture(canvas), rows({"#...",
+                                        "...2",
+                                        ".7.."}));
   EXPECT_EQ(canvas.get_pixel(3, 1), 2);
 }
 
@@ -159,8 +159,8 @@ TEST(CanvasPages, ClearFillsTheActivePageWithZero) {
   canvas.put_pixel(0, 0, 5);
   canvas.put_pixel(2, 1, 9);
   canvas.clear();
-  EXPECT_EQ(picture(canvas), rows({"...",
-                                   "..."}));
+  EXPECT_PICTURE(picture(canvas), rows({"...",
+                                        "..."}));
 }
 
 }  // namespace

@@ -33,24 +33,24 @@ TEST(FillPoly, SolidOutlineOverTheFill) {
   canvas.set_fill_style(1, 2);
   const Point16 square[] = {{1, 1}, {6, 1}, {6, 4}, {1, 4}};
   canvas.fill_poly(square);
-  EXPECT_EQ(picture(canvas), rows({"........",
-                                   ".######.",
-                                   ".#2222#.",
-                                   ".#2222#.",
-                                   ".######.",
-                                   "........"}));
+  EXPECT_PICTURE(picture(canvas), rows({"........",
+                                        ".######.",
+                                        ".#2222#.",
+                                        ".#2222#.",
+                                        ".######.",
+                                        "........"}));
 }
 
 TEST(FillPoly, InvisibleOutlineLeavesTheFillCoveringIt) {
   Canvas canvas = make_canvas(8, 6);
   const Point16 square[] = {{1, 1}, {6, 1}, {6, 4}, {1, 4}};
   fill_alone(canvas, square, 2);
-  EXPECT_EQ(picture(canvas), rows({"........",
-                                   ".222222.",
-                                   ".222222.",
-                                   ".222222.",
-                                   ".222222.",
-                                   "........"}));
+  EXPECT_PICTURE(picture(canvas), rows({"........",
+                                        ".222222.",
+                                        ".222222.",
+                                        ".222222.",
+                                        ".222222.",
+                                        "........"}));
 }
 
 TEST(FillPoly, OutlineInTheLineStyleOverTheFill) {
@@ -59,10 +59,10 @@ TEST(FillPoly, OutlineInTheLineStyleOverTheFill) {
   canvas.set_line_style(1, 0, 1);  // dotted, each side restarting the pattern
   const Point16 box[] = {{0, 0}, {7, 0}, {7, 3}, {0, 3}};
   canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"#2#2#2##",
-                                   "#2222222",
-                                   "2222222#",
-                                   "##2#2#2#"}));
+  EXPECT_PICTURE(picture(canvas), rows({"#2#2#2##",
+                                        "#2222222",
+                                        "2222222#",
+                                        "##2#2#2#"}));
 }
 
 TEST(FillPoly, SolidOutlineOfOnePointIsThatPixelInTheLineColor) {
@@ -72,9 +72,9 @@ TEST(FillPoly, SolidOutlineOfOnePointIsThatPixelInTheLineColor) {
     canvas.set_fill_style(1, 2);
     canvas.settings().color = 9;
     canvas.fill_poly(points);
-    EXPECT_EQ(picture(canvas), rows({".....",
-                                     "..9..",
-                                     "....."}))
+    EXPECT_PICTURE(picture(canvas), rows({".....",
+                                          "..9..",
+                                          "....."}))
         << points.size() << " points";
   }
 }
@@ -93,7 +93,7 @@ TEST_P(FillPictureTest, FillsCentresInsideAndItsOutline) {
   const PolygonCase& c = GetParam();
   Canvas canvas = make_canvas(11, 9);
   fill_alone(canvas, c.points);
-  EXPECT_EQ(picture(canvas), c.expected);
+  EXPECT_PICTURE(picture(canvas), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -517,7 +517,7 @@ TEST(FillSweep, UprightRectanglesMatchTheGeneralFill) {
     }
     fast.fill_poly(corners);
     reference.fill_poly(general);
-    ASSERT_EQ(picture(fast), picture(reference))
+    ASSERT_PICTURE(picture(fast), picture(reference))
         << "pass " << pass << ": " << left << "," << top << " - " << right << "," << bottom
         << " fill " << style << " line " << line << " pattern " << pattern;
   }
@@ -630,7 +630,7 @@ TEST(FillSweep, ConvexAndSkewedPolygonsMatchTheGeneralWayAndTheReference) {
     }
     fast.fill_poly(polygon);
     general.fill_poly(thrice);
-    ASSERT_EQ(picture(fast), picture(general)) << "pass " << pass;
+    ASSERT_PICTURE(picture(fast), picture(general)) << "pass " << pass;
 
     if (style.fill_style != 1 || style.line_style != 4) continue;
     Canvas outline = make_canvas(width, height);

@@ -73,14 +73,14 @@ TEST(LinePicture, SlopeThreeQuartersWithItsTies) {
   Canvas canvas = make_canvas(10, 8);
   canvas.line(0, 0, 8, 6);
   canvas.line(8, 0, 0, 6);
-  EXPECT_EQ(picture(canvas), rows({"#.......#.",
-                                   ".##....#..",
-                                   "...#.##...",
-                                   "....#.....",
-                                   "...#.##...",
-                                   ".##....#..",
-                                   "#.......#.",
-                                   ".........."}));
+  EXPECT_PICTURE(picture(canvas), rows({"#.......#.",
+                                        ".##....#..",
+                                        "...#.##...",
+                                        "....#.....",
+                                        "...#.##...",
+                                        ".##....#..",
+                                        "#.......#.",
+                                        ".........."}));
 }
 
 // The nearest-pixel rule stated directly: for each on-screen step along the
@@ -250,7 +250,7 @@ TEST(LineSweep, ClippedLinesEqualTheUnclippedLineOnABigCanvas) {
     small.line(x1, y1, x2, y2);
     big.settings().color = 15;
     big.line(x1 + margin, y1 + margin, x2 + margin, y2 + margin);
-    ASSERT_EQ(picture(small), picture(big, margin, margin, width, height))
+    ASSERT_PICTURE(picture(small), picture(big, margin, margin, width, height))
         << x1 << "," << y1 << " - " << x2 << "," << y2 << " style " << s << " pattern " << p;
     big.settings().color = 0;  // the same call again erases exactly what it drew
     big.line(x1 + margin, y1 + margin, x2 + margin, y2 + margin);
@@ -274,7 +274,7 @@ TEST_P(LineStyleTest, PatternStartsWithItsTopBitAtTheFirstPixel) {
   Canvas canvas = make_canvas(20, 1);
   ASSERT_TRUE(canvas.set_line_style(c.style, c.pattern, 1));
   canvas.line(c.x1, 0, c.x2, 0);
-  EXPECT_EQ(picture(canvas), rows({c.row}));
+  EXPECT_PICTURE(picture(canvas), rows({c.row}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,14 +296,14 @@ TEST(LineStyle, PatternFollowsThePixelsOfASteepLine) {
   Canvas canvas = make_canvas(3, 8);
   canvas.set_line_style(4, 0xA000, 1);  // pixels 0 and 2 only
   canvas.line(0, 0, 2, 7);
-  EXPECT_EQ(picture(canvas), rows({"#..",
-                                   "...",
-                                   ".#.",
-                                   "...",
-                                   "...",
-                                   "...",
-                                   "...",
-                                   "..."}));
+  EXPECT_PICTURE(picture(canvas), rows({"#..",
+                                        "...",
+                                        ".#.",
+                                        "...",
+                                        "...",
+                                        "...",
+                                        "...",
+                                        "..."}));
 }
 
 TEST(LineThickness, ThreeAddsTheNeighboursAcrossTheMinorAxis) {
@@ -313,15 +313,15 @@ TEST(LineThickness, ThreeAddsTheNeighboursAcrossTheMinorAxis) {
   canvas.line(1, 1, 5, 1);  // shallow: neighbours above and below
   canvas.settings().color = 15;
   canvas.line(9, 2, 10, 7);  // steep: neighbours left and right
-  EXPECT_EQ(picture(canvas), rows({".22222......",
-                                   ".22222......",
-                                   ".22222..###.",
-                                   "........###.",
-                                   "........###.",
-                                   ".........###",
-                                   ".........###",
-                                   ".........###",
-                                   "............"}));
+  EXPECT_PICTURE(picture(canvas), rows({".22222......",
+                                        ".22222......",
+                                        ".22222..###.",
+                                        "........###.",
+                                        "........###.",
+                                        ".........###",
+                                        ".........###",
+                                        ".........###",
+                                        "............"}));
 }
 
 TEST(LineThickness, ThickLinesAreClippedLikeThinOnes) {
@@ -329,20 +329,20 @@ TEST(LineThickness, ThickLinesAreClippedLikeThinOnes) {
   canvas.set_line_style(0, 0, 3);
   canvas.line(-5, 0, 100, 0);
   canvas.line(5, -100, 5, 100);
-  EXPECT_EQ(picture(canvas), rows({"######",
-                                   "######",
-                                   "....##"}));
+  EXPECT_PICTURE(picture(canvas), rows({"######",
+                                        "######",
+                                        "....##"}));
 }
 
 TEST(DrawPoly, OpenPathThroughThePoints) {
   Canvas canvas = make_canvas(7, 5);
   const Point16 path[] = {{0, 0}, {6, 0}, {6, 4}, {2, 4}};
   canvas.draw_poly(path);
-  EXPECT_EQ(picture(canvas), rows({"#######",
-                                   "......#",
-                                   "......#",
-                                   "......#",
-                                   "..#####"}));
+  EXPECT_PICTURE(picture(canvas), rows({"#######",
+                                        "......#",
+                                        "......#",
+                                        "......#",
+                                        "..#####"}));
 }
 
 TEST(DrawPoly, OnePointIsOnePixelAndNoPointsNothing) {
@@ -351,9 +351,9 @@ TEST(DrawPoly, OnePointIsOnePixelAndNoPointsNothing) {
   EXPECT_TRUE(lit_pixels(canvas).empty());
   const Point16 one[] = {{1, 2}};
   canvas.draw_poly(one);
-  EXPECT_EQ(picture(canvas), rows({"...",
-                                   "...",
-                                   ".#."}));
+  EXPECT_PICTURE(picture(canvas), rows({"...",
+                                        "...",
+                                        ".#."}));
 }
 
 }  // namespace

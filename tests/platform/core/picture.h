@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "velmora/core/canvas.h"
+#include "velmora/test_support/picture_check.h"  // EXPECT_PICTURE for these pictures
 
 namespace velmora::core::testing {
 
@@ -15,7 +16,7 @@ namespace velmora::core::testing {
 Canvas make_canvas(int width, int height, int colors = 16, int pages = 1);
 
 // A region of the active page, one line per row: '.' colour 0, '#' colour
-// 15, other colours as hex digits.
+// 15, other colours as hex digits (test_support::text_picture_image's form).
 std::string picture(const Canvas& canvas, int left, int top, int width, int height);
 std::string picture(const Canvas& canvas);
 

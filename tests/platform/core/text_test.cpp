@@ -166,7 +166,7 @@ TEST(Text, ClippedTextShowsTheOnScreenPartOnly) {
     small.out_text(x, y, text);
     Canvas big = make_canvas(32 + 2 * margin, 12 + 2 * margin);
     big.out_text(x + margin, y + margin, text);
-    EXPECT_EQ(picture(small), picture(big, margin, margin, 32, 12)) << x << "," << y;
+    EXPECT_PICTURE(picture(small), picture(big, margin, margin, 32, 12)) << x << "," << y;
   }
 }
 

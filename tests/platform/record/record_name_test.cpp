@@ -98,6 +98,7 @@ TEST(RefusedValue, AFolderThatCannotBeWritten) {
 struct AcceptedCase {
   std::string value;
   std::string created_folder;  // "" when none needs creating
+  std::string lock;            // the lock beside it, when no folder is created
 };
 
 void PrintTo(const AcceptedCase& c, std::ostream* out) { *out << "'" << c.value << "'"; }
@@ -112,9 +113,8 @@ TEST_P(AcceptedValue, OpensAndLeavesNothingBehindButTheFolders) {
   EXPECT_TRUE(error.empty()) << error;
   // While the run lasts, only its lock is beside the target.
   const auto target = std::filesystem::path(in(dir, GetParam().value));
-  const auto lock = "." + target.filename().string() + ".lock";
   if (GetParam().created_folder.empty()) {
-    EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{lock});
+    EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{GetParam().lock});
   } else {
     EXPECT_TRUE(std::filesystem::is_directory(in(dir, GetParam().created_folder)));
   }
@@ -123,16 +123,16 @@ TEST_P(AcceptedValue, OpensAndLeavesNothingBehindButTheFolders) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, AcceptedValue,
-                         ::testing::Values(AcceptedCase{"@/last.png", ""},
-                                           AcceptedCase{"@/LAST.PNG", ""},
-                                           AcceptedCase{"@/run.gif", ""},
-                                           AcceptedCase{"@/%d.png", ""},
-                                           AcceptedCase{"@/f%04d.png", ""},
-                                           AcceptedCase{"@/f%0d.png", ""},
-                                           AcceptedCase{"@/f%12d.png", ""},
-                                           AcceptedCase{"@/a/b/c/last.png", "@/a/b/c"},
-                                           AcceptedCase{"@/frames/%05d.png", "@/frames"},
-                                           AcceptedCase{"@/x/./y//run.gif", "@/x/y"}));
+                         ::testing::Values(AcceptedCase{"@/last.png", "", ".last.png.lock"},
+                                           AcceptedCase{"@/LAST.PNG", "", ".LAST.PNG.lock"},
+                                           AcceptedCase{"@/run.gif", "", ".run.gif.lock"},
+                                           AcceptedCase{"@/%d.png", "", ".%d.png.lock"},
+                                           AcceptedCase{"@/f%04d.png", "", ".f%d.png.lock"},
+                                           AcceptedCase{"@/f%0d.png", "", ".f%d.png.lock"},
+                                           AcceptedCase{"@/f%12d.png", "", ".f%d.png.lock"},
+                                           AcceptedCase{"@/a/b/c/last.png", "@/a/b/c", ""},
+                                           AcceptedCase{"@/frames/%05d.png", "@/frames", ""},
+                                           AcceptedCase{"@/x/./y//run.gif", "@/x/y", ""}));
 
 TEST(AcceptedValue, ARelativeNameInTheCurrentFolder) {
   TempDir dir;

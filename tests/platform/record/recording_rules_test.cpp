@@ -60,6 +60,43 @@ TEST(RecordLock, ALockFileLeftByAKilledRunIsTakenOver) {
   EXPECT_EQ(folder_names(dir.path()), std::vector<std::string>{"run.gif"});
 }
 
+struct TwoNames {
+  const char* first;
+  const char* second;
+  bool share_a_lock;  // the two patterns can make a name in common
+};
+void PrintTo(const TwoNames& c, std::ostream* out) { *out << c.first << " and " << c.second; }
+
+class RecordLockOfNames : public ::testing::TestWithParam<TwoNames> {};
+
+TEST_P(RecordLockOfNames, IsSharedByPatternsThatMakeTheSameFiles) {
+  const TwoNames& c = GetParam();
+  TempDir dir;
+  std::string error;
+  auto first = Recorder::open(dir.file(c.first), error);
+  ASSERT_NE(first, nullptr) << error;
+  auto second = Recorder::open(dir.file(c.second), error);
+  if (!c.share_a_lock) {
+    EXPECT_NE(second, nullptr) << error;
+    return;
+  }
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(error, "VELMORA_RECORD='" + dir.file(c.second) +
+                       "': another run is recording into it; accepted: one run recording into a file or "
+                       "numbered name at a time");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordLockOfNames,
+                         ::testing::Values(TwoNames{"%d.png", "%1d.png", true}, TwoNames{"%d.png", "%01d.png", true},
+                                           TwoNames{"%1d.png", "%01d.png", true},
+                                           // frame 1000 is 1000.png for both
+                                           TwoNames{"%04d.png", "%d.png", true},
+                                           // both make 10.png
+                                           TwoNames{"1%d.png", "%d.png", true}, TwoNames{"%d0.png", "%d.png", true},
+                                           TwoNames{"f %d.png", "f%3d.png", true},  // f 10.png
+                                           TwoNames{"a%d.png", "%d.png", false},
+                                           TwoNames{"%d.png", "%d.gif.png", false}));
+
 struct OldFiles {
   const char* pattern;
   std::vector<std::string> files;  // already in the folder
@@ -158,6 +195,29 @@ TEST(Replacing, AnEarlierFileKeepsItsPermissions) {
       EXPECT_NE(std::filesystem::file_size(dir.file(name)), 20u) << name;
     }
   }
+}
+
+// The mode of a file someone else put there says nothing of how the user
+// wants the recording kept: a world-writable plant must not make it so.
+TEST(Replacing, AFileOfAnotherUserDoesNotGiveItsMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  const mode_t umask = ::umask(0022);
+  for (const char* name : {"last.png", "run.gif"}) {
+    TempDir dir;
+    write_text(dir.file(name), "planted");
+    ASSERT_EQ(::chown(dir.file(name).c_str(), 54321, 54321), 0);
+    ::chmod(dir.file(name).c_str(), 0666);
+    std::string error;
+    auto recorder = Recorder::open(dir.file(name), error);
+    ASSERT_NE(recorder, nullptr) << error;
+    ASSERT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+    ASSERT_TRUE(recorder->finish(error)) << error;
+    struct stat st{};
+    ASSERT_EQ(::stat(dir.file(name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << name;
+    EXPECT_EQ(st.st_uid, 0u) << name;
+  }
+  ::umask(umask);
 }
 
 }  // namespace

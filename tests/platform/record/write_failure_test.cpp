@@ -27,9 +27,10 @@ using test_support::TempDir;
 
 const Picture picture({"0110", "1001"}, test_palette(2));
 
-// Where a recorder of path puts its bytes until the file is whole.
-std::string temp_path_of(const TempDir& dir, const std::string& name) {
-  return dir.file("." + name + ".tmp-" + std::to_string(::getpid()));
+// Where a recorder of name puts its bytes until the file is whole; every
+// numbered name has the stem of its lock (".%d.png" for "%04d.png").
+std::string temp_path_of(const TempDir& dir, const std::string& stem) {
+  return dir.file("." + stem + ".tmp-" + std::to_string(::getpid()));
 }
 
 // A folder where the temporary file should go: nothing can be created there.
@@ -121,11 +122,30 @@ TEST(WriteFailure, NumberedFrameThatOutgrowsTheDiskLeavesAnEarlierFileUntouched)
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(error, "VELMORA_RECORD: cannot write '" + dir.file("0000.png") + "': File too large");
-  EXPECT_EQ(folder_names(dir.path()), (std::vector<std::string>{".%04d.png.lock", "0000.png"}));
+  EXPECT_EQ(folder_names(dir.path()), (std::vector<std::string>{".%d.png.lock", "0000.png"}));
   EXPECT_EQ(file_text(dir.file("0000.png")), "earlier");
 }
 
-TEST(WriteFailure, NumberedFrameInARemovedFolderIsReportedAndLaterFramesStillWritten) {
+TEST(WriteFailure, NumberedFrameAfterOneThatFailedIsStillWrittenUnderItsOwnNumber) {
+  TempDir dir;
+  std::string error;
+  auto recorder = Recorder::open(dir.file("r/%05d.png"), error);
+  ASSERT_NE(recorder, nullptr) << error;
+  ASSERT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+
+  block(dir.file("r/" + std::string(".%d.png.tmp-") + std::to_string(::getpid())));
+  EXPECT_FALSE(recorder->frame(picture.frame(), 0, error));
+  EXPECT_TRUE(error.starts_with("VELMORA_RECORD: cannot write '" + dir.file("r/00001.png") + "': ")) << error;
+
+  std::filesystem::remove(dir.file("r/" + std::string(".%d.png.tmp-") + std::to_string(::getpid())));
+  EXPECT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
+  EXPECT_EQ(folder_names(dir.file("r")), (std::vector<std::string>{".%d.png.lock", "00000.png", "00002.png"}));
+  EXPECT_EQ(read_png_file(dir.file("r/00002.png")).pixels, picture.pixels);
+}
+
+// A folder of the same name made after the run's was removed is not the
+// run's: no lock of it is there, so no frame goes into it.
+TEST(WriteFailure, NumberedFrameInARemovedFolderIsReportedAndNoneGoesIntoANewFolderOfItsName) {
   TempDir dir;
   std::string error;
   auto recorder = Recorder::open(dir.file("r/%05d.png"), error);
@@ -137,9 +157,9 @@ TEST(WriteFailure, NumberedFrameInARemovedFolderIsReportedAndLaterFramesStillWri
   EXPECT_EQ(error, "VELMORA_RECORD: cannot write '" + dir.file("r/00001.png") + "': No such file or directory");
 
   std::filesystem::create_directory(dir.file("r"));
-  EXPECT_TRUE(recorder->frame(picture.frame(), 0, error)) << error;
-  EXPECT_EQ(folder_names(dir.file("r")), std::vector<std::string>{"00002.png"});
-  EXPECT_EQ(read_png_file(dir.file("r/00002.png")).pixels, picture.pixels);
+  EXPECT_FALSE(recorder->frame(picture.frame(), 0, error));
+  EXPECT_EQ(error, "VELMORA_RECORD: cannot write '" + dir.file("r/00002.png") + "': No such file or directory");
+  EXPECT_TRUE(folder_names(dir.file("r")).empty());
 }
 
 TEST(WriteFailure, NumberedFrameLeavesAnEarlierFileOfItsNameUntouched) {
@@ -148,7 +168,7 @@ TEST(WriteFailure, NumberedFrameLeavesAnEarlierFileOfItsNameUntouched) {
   auto recorder = Recorder::open(dir.file("%04d.png"), error);
   ASSERT_NE(recorder, nullptr) << error;
   write_text(dir.file("0000.png"), "earlier");  // a numbered name starts only without such files
-  block(temp_path_of(dir, "%04d.png"));
+  block(temp_path_of(dir, "%d.png"));
   EXPECT_FALSE(recorder->frame(picture.frame(), 0, error));
   EXPECT_TRUE(error.starts_with("VELMORA_RECORD: cannot write '" + dir.file("0000.png") + "': ")) << error;
   EXPECT_EQ(file_text(dir.file("0000.png")), "earlier");

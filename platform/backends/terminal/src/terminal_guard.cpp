@@ -30,7 +30,7 @@ volatile int error_hold = -1;  // where it goes meanwhile
 constexpr char enter_screen[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
 constexpr char leave_screen[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 struct sigaction previous_actions[sizeof crash_signals / sizeof crash_signals[0]];
 
 bool write_all(int fd, const char* bytes, std::size_t size) {

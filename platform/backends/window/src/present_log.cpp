@@ -4,9 +4,17 @@
 #include <cstring>
 #include <ctime>
 
+#include "velmora/core/printable.h"
+
 namespace velmora::backends::window {
 
 namespace {
+
+// The name as given, escaped: it may hold any byte.
+void tell_failure(const std::string& path, int error_number) {
+  std::fprintf(stderr, "velmora: VELMORA_PRESENT_TIMES: cannot write '%s': %s\n", core::printable(path).c_str(),
+               std::strerror(error_number));
+}
 
 double seconds(clockid_t clock) {
   timespec at{};
@@ -23,9 +31,7 @@ void PresentLog::open(const std::string& path) {
   // A run that opens graphics again goes on in the same file.
   file_ = std::fopen(path.c_str(), started_ ? "a" : "w");
   started_ = true;
-  if (!file_)
-    std::fprintf(stderr, "velmora: VELMORA_PRESENT_TIMES: cannot write '%s': %s\n", path.c_str(),
-                 std::strerror(errno));
+  if (!file_) tell_failure(path, errno);
 }
 
 void PresentLog::shown() {
@@ -34,9 +40,7 @@ void PresentLog::shown() {
 
 void PresentLog::close() {
   if (!file_) return;
-  if (std::fclose(file_) != 0)
-    std::fprintf(stderr, "velmora: VELMORA_PRESENT_TIMES: cannot write '%s': %s\n", path_.c_str(),
-                 std::strerror(errno));
+  if (std::fclose(file_) != 0) tell_failure(path_, errno);
   file_ = nullptr;
 }
 

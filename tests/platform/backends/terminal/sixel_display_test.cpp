@@ -56,7 +56,7 @@ bool shows_rocks(const test_support::RgbImage& image) {
 class Xterm {
  public:
   Xterm(const std::string& display, const std::string& title, const std::string& script) {
-    std::vector<std::string> args{window_test::find_tool("xterm"), "-ti", "vt340", "-geometry", "120x40",
+    std::vector<std::string> args{test_support::find_tool("xterm"), "-ti", "vt340", "-geometry", "120x40",
                                   "-fa", "Monospace", "-fs", "8", "-T", title,
                                   "-xrm", "XTerm*allowSendEvents: true", "-e", "sh", script};
     std::vector<std::string> env_strings{"DISPLAY=" + display};
@@ -88,8 +88,8 @@ class Xterm {
 };
 
 TEST(SixelInXterm, ShowsTheRocksInTheirColorsAsRealPixels) {
-  if (window_test::find_tool("xterm").empty()) GTEST_SKIP() << "xterm is not installed";
-  window_test::XServer server;
+  if (test_support::find_tool("xterm").empty()) GTEST_SKIP() << "xterm is not installed";
+  test_support::XServer server;
   if (!server.failure().empty()) GTEST_SKIP() << server.failure();
   test_support::TempDir dir;
   const std::string script = dir.file("run.sh");

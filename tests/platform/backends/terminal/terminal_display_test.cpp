@@ -2,9 +2,11 @@
 // no DISPLAY. What they show is read back with capture-pane -e; the terminal's
 // settings (stty -g) and screen must be as before whatever way a run ends.
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -113,7 +115,9 @@ const ProgramCase program_cases[] = {
 class ProgramInTerminal : public ::testing::TestWithParam<std::tuple<ProgramCase, std::pair<int, int>>> {};
 
 TEST_P(ProgramInTerminal, AppearsEndsOnAKeyAndLeavesTheTerminalAsItWas) {
-  const auto& [c, size] = GetParam();
+  // References, not a structured binding: clang before 16 cannot capture one in a lambda.
+  const ProgramCase& c = std::get<0>(GetParam());
+  const std::pair<int, int>& size = std::get<1>(GetParam());
   TmuxSession session(size.first, size.second, command(c.program)[0], {});
   SKIP_WITHOUT_TMUX(session);
   const auto shown = start_and_wait(session, [&](const Screen& s) { return count_shown(s, c.colors) >= c.at_least; });
@@ -141,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramInTerminal,
 struct SignalCase {
   const char* name;
   int signal;
+  bool ends_by_it = false;  // restores, then dies by the signal
 };
 
 class SignalInTerminal : public ::testing::TestWithParam<SignalCase> {};
@@ -152,14 +157,76 @@ TEST_P(SignalInTerminal, EndsTheRunThroughItsEndSequence) {
   const auto pid = session.pid();
   ASSERT_TRUE(pid);
   ASSERT_EQ(kill(*pid, GetParam().signal), 0);
+  if (GetParam().ends_by_it) {
+    const auto status = session.exit_status();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(*status, 128 + GetParam().signal) << "ended by its signal";
+    expect_terminal_as_before(session, {}, Rest::any);
+    return;
+  }
   EXPECT_EQ(session.exit_status(), 0);
   expect_terminal_as_before(session);
 }
 
+// Every signal whose default ends the process: those a user or a system
+// sends to ask for an end end the run as SIGTERM does; those of a fault
+// restore the terminal and end by the signal.
 INSTANTIATE_TEST_SUITE_P(Signals, SignalInTerminal,
                          ::testing::Values(SignalCase{"SIGINT", SIGINT}, SignalCase{"SIGTERM", SIGTERM},
-                                           SignalCase{"SIGHUP", SIGHUP}),
+                                           SignalCase{"SIGHUP", SIGHUP}, SignalCase{"SIGQUIT", SIGQUIT},
+                                           SignalCase{"SIGUSR1", SIGUSR1}, SignalCase{"SIGUSR2", SIGUSR2},
+                                           SignalCase{"SIGALRM", SIGALRM}, SignalCase{"SIGVTALRM", SIGVTALRM},
+                                           SignalCase{"SIGPROF", SIGPROF}, SignalCase{"SIGXCPU", SIGXCPU},
+                                           SignalCase{"SIGIO", SIGIO}, SignalCase{"SIGPWR", SIGPWR},
+                                           SignalCase{"SIGRTMIN", SIGRTMIN}, SignalCase{"SIGTRAP", SIGTRAP, true},
+                                           SignalCase{"SIGSYS", SIGSYS, true}),
                          [](const ::testing::TestParamInfo<SignalCase>& param) { return std::string(param.param.name); });
+
+// A file past its size limit and a pipe with no reader are failed writes:
+// their signals alone end nothing, and a key still ends the run.
+TEST(SignalInTerminal, OfAFailedWriteIsNoEnd) {
+  TmuxSession session(160, 50, command("globe")[0], {{"VELMORA_VIDEO", "terminal"}});
+  SKIP_WITHOUT_TMUX(session);
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); }));
+  const auto pid = session.pid();
+  ASSERT_TRUE(pid);
+  ASSERT_EQ(kill(*pid, SIGXFSZ), 0);
+  ASSERT_EQ(kill(*pid, SIGPIPE), 0);
+  ASSERT_TRUE(session.send_keys({"a"}));
+  EXPECT_EQ(session.exit_status(), 0);
+  expect_terminal_as_before(session);
+}
+
+// A recording that outgrows the file size limit (ulimit -f) fails as a full
+// disk does: the run goes on, its key ends it with the recording's status,
+// the terminal as before and the failure told after the picture.
+TEST(FileSizeLimitInTerminal, EndsAsAFailedRecordingWithTheTerminalAsItWas) {
+  test_support::TempDir dir;
+  const std::string gif = dir.file("big.gif");
+  // Inherited by the tmux server this session starts, and so by the program
+  // (with SIGXFSZ as it is here: its default action).
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = 50 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  TmuxSession session(160, 50, command("globe")[0], {{"VELMORA_VIDEO", "terminal"}, {"VELMORA_RECORD", gif}});
+  setrlimit(RLIMIT_FSIZE, &before);
+  SKIP_WITHOUT_TMUX(session);
+  ASSERT_TRUE(start_and_wait(session, [](const Screen& s) { return s.colored_box().has_value(); }));
+  // Frames are recorded as they are shown; the failure discards the temporary.
+  const bool failed = test_support::wait_for([&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path(), error))
+      if (entry.path().filename().string().starts_with(".big.gif.tmp-")) return false;
+    return true;
+  });
+  ASSERT_TRUE(failed) << "the animation never outgrew the limit";
+  ASSERT_TRUE(session.send_keys({"a"}));
+  EXPECT_EQ(session.exit_status(), 74);
+  expect_terminal_as_before(session, {"velmora: VELMORA_RECORD: cannot write '" + gif + "': File too large"});
+  EXPECT_FALSE(std::filesystem::exists(gif));
+}
 
 struct EndCase {
   const char* name;

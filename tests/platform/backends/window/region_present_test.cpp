@@ -15,6 +15,7 @@
 #include "letterbox.h"
 #include "sharp_bilinear.h"
 #include "velmora/core/palette.h"
+#include "velmora/test_support/picture_check.h"
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/program_path.h"
 #include "velmora/test_support/temp_dir.h"
@@ -147,11 +148,9 @@ TEST(RegionPresent, TheWindowShowsWhatAWholePresentWouldThroughResizeAndFullScre
       auto frame = test_support::read_png(frame_file(dir, newest));
       ASSERT_TRUE(frame);
       RgbImage expected = whole_present(*frame, shown->width, shown->height);
-      std::size_t wrong = 0;
-      for (std::size_t i = 0; i < shown->pixels.size(); ++i) wrong += !(shown->pixels[i] == expected.pixels[i]);
+      EXPECT_PICTURE(*shown, expected) << "unlike a whole present, in a " << shown->width << "x"
+                                       << shown->height << " window";
       send_key(server.display(), *window, "x");  // ends the pause, and is dropped
-      EXPECT_EQ(wrong, 0u) << "pixels unlike a whole present, in a " << shown->width << "x"
-                                  << shown->height << " window";
     }
     send_key(server.display(), *window, "space");
     ASSERT_EQ(running.wait_for(test_support::hang_guard + 30s), std::future_status::ready);
@@ -217,7 +216,7 @@ TEST(RegionPresent, AHeldFrameLooksTheSameSentWholeAgain) {
     ASSERT_TRUE(whole) << "the window never stood still after full screen";
     ASSERT_EQ(whole->width, updated->width);
     ASSERT_EQ(whole->height, updated->height);
-    EXPECT_TRUE(whole->pixels == updated->pixels) << "the frame sent whole looks different";
+    EXPECT_PICTURE(*updated, *whole) << "the frame sent whole looks different";
     send_key(server.display(), *window, "x");
     send_key(server.display(), *window, "space");
     ASSERT_EQ(running.wait_for(test_support::hang_guard + 30s), std::future_status::ready);

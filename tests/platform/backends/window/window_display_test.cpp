@@ -329,6 +329,10 @@ TEST_F(WindowTest, PresentTimesGiveALineForEveryFrameShown) {
       {dir.file("no/such/folder.txt"),
        "velmora: VELMORA_PRESENT_TIMES: cannot write '" + dir.file("no/such/folder.txt") +
            "': No such file or directory\n"},
+      // Bytes that would act on the terminal are shown escaped.
+      {dir.file("no/such/\x1b[2J\n.txt"),
+       "velmora: VELMORA_PRESENT_TIMES: cannot write '" + dir.file("no/such/") +
+           "\\x1b[2J\\n.txt': No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

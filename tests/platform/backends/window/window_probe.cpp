@@ -2,10 +2,10 @@
 // picture, waits for a key and prints what getch gave.
 #include <cstdint>
 #include <cstdio>
-#include <initializer_list>
 
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
+#include "velmora/test_support/screen.h"
 
 namespace {
 
@@ -35,9 +35,7 @@ void draw_picture() {
 }  // namespace
 
 int main() {
-  for (const DriverImage* driver :
-       {&CGA_driver, &EGAVGA_driver, &IBM8514_driver, &Herc_driver, &ATT_driver, &PC3270_driver})
-    registerbgidriver(driver);
+  for (const DriverImage* image : velmora::test_support::all_drivers) registerbgidriver(image);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
   if (int code = graphresult(); code != grOk) {

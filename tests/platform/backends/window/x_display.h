@@ -1,6 +1,6 @@
-// A private X server for the window tests, and what the tests do to the
-// windows on it: find them by title, send keys, close them as a window
-// manager would, read their pixels.
+// What the window tests do to the windows on a private X server
+// (test_support::XServer): find them by title, send keys, close them as a
+// window manager would, read their pixels.
 #pragma once
 
 #include <chrono>
@@ -10,31 +10,12 @@
 
 #include "velmora/test_support/png_image.h"
 #include "velmora/test_support/wait.h"
+#include "velmora/test_support/x_server.h"
 
 namespace velmora::window_test {
 
-// Xvfb on a free display number, 1280x1024 (or the screen asked for) at 24
-// bits, until destroyed.
-class XServer {
- public:
-  XServer() : XServer(1280, 1024) {}
-  XServer(int width, int height);
-  ~XServer();
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-
-  // Empty when the server is running; otherwise why not.
-  const std::string& failure() const { return failure_; }
-  const std::string& display() const { return display_; }  // ":N"
-
- private:
-  int pid_ = -1;
-  std::string display_;
-  std::string failure_;
-};
-
-// The full path of a tool on PATH, or empty.
-std::string find_tool(const std::string& name);
+using test_support::find_tool;
+using test_support::XServer;
 
 // xdotool with these arguments; its output, or nullopt when it failed.
 std::optional<std::string> run_xdotool(const std::string& display, std::vector<std::string> args);

@@ -1,4 +1,5 @@
-// Reads PNG files that the programs and the recorder write.
+// Reads PNG files that the programs and the recorder write, and writes the
+// pictures of failed tests.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +26,8 @@ struct RgbImage {
 // Any PNG (indexed, grey or true colour) converted to 8-bit RGB;
 // nullopt with a reason in *error when it cannot be read.
 std::optional<RgbImage> read_png(const std::string& path, std::string* error = nullptr);
+
+// An 8-bit RGB PNG of the image; false when it cannot be written.
+bool write_png(const std::string& path, const RgbImage& image);
 
 }  // namespace velmora::test_support
