@@ -56,11 +56,9 @@ void PlotDot(double angle, bool erase, Dot& d) {
 }
 
 void PlotDot(double angle, bool erase, Dot& d, ScreenCentre centre, double toss) {
-  // One sine and one cosine serve both turned coordinates.
-  const double c = std::cos(angle), s = std::sin(angle);
-  const double X = d.x * c - d.z * s;
+  const double X = d.x * std::cos(angle) - d.z * std::sin(angle);
   const double Y = d.y;
-  const double Z = d.x * s + d.z * c;
+  const double Z = d.x * std::sin(angle) + d.z * std::cos(angle);
 
   const double p = ToggleChance(90 - Z, d.lit);
   d.lit = d.lit != (toss < p);

@@ -1,5 +1,5 @@
-// Raster_Display's line as a midpoint walk: the octant table that sets it up,
-// and the stepping loop with the plot as a parameter.
+// Raster_Display's line as a midpoint walk: its set-up for each quarter of
+// the directions, and the stepping loops.
 #pragma once
 
 #include <cstddef>
@@ -15,54 +15,71 @@ struct Midpoint_Walk {
   int minor_step_le, minor_step_gt, d, d_step_le, d_step_gt;
 };
 
-// The walk of the line (x1, y1)-(x2, y2) on the 16-bit plane, one row of the
-// octant table; a single point is a walk of one step along x.
-[[gnu::always_inline]] inline Midpoint_Walk walk_of(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-  // Sixteen-bit differences, wrapping as the coordinates do.
-  const int dx = static_cast<std::int16_t>(x2 - x1), dy = static_cast<std::int16_t>(y2 - y1);
-  // Routine, major start, minor start, major end, major step, minor steps
-  // for d <= 0 and d > 0, initial d, d increments for d <= 0 and d > 0.
-  if (dx == 0 && dy == 0) return {true, x1, y1, x1, +1, 0, 0, 0, 0, 0};
-  if (dx > 0 && dy >= 0) {
-    if (dx > dy) return {true, x1, y1, x2, +1, 0, +1, 2 * dy - dx, 2 * dy, 2 * (dy - dx)};
-    return {false, y1, x1, y2, +1, 0, +1, 2 * dx - dy, 2 * dx, 2 * (dx - dy)};
+// A line as its walk is set up: its ends and their 16-bit differences.
+struct Line {
+  std::int16_t x1, y1, x2, y2;
+  int dx, dy;
+};
+
+// The walk of a line whose x and y move by x_step and y_step: the minor
+// coordinate moves where the error 2 minor - major, which grows by 2 minor a
+// step and falls by 2 major where it moves, is above 0, or where it is 0 or
+// above when the line moves on a tie (passing exactly halfway between two
+// pixels). The walk then keeps the error negated, so that the minor
+// coordinate always moves on one side of d <= 0.
+[[gnu::always_inline]] inline Midpoint_Walk walk_along(const Line& line, bool along_x, int x_step,
+                                                       int y_step, bool moves_on_tie) {
+  const int run = line.dx * x_step, rise = line.dy * y_step;  // |dx| and |dy|
+  const int major = along_x ? run : rise, minor = along_x ? rise : run;
+  const int major_step = along_x ? x_step : y_step, minor_step = along_x ? y_step : x_step;
+  const int major_start = along_x ? line.x1 : line.y1, minor_start = along_x ? line.y1 : line.x1;
+  const int major_end = along_x ? line.x2 : line.y2;
+  // The minor steps, the first d and its increments, for d <= 0 then d > 0.
+  if (moves_on_tie) {
+    return {along_x,    major_start, minor_start,       major_end,           major_step,
+            minor_step, 0,           major - 2 * minor, 2 * (major - minor), -2 * minor};
   }
-  if (dx <= 0 && dy > 0) {
-    if (-dx < dy) return {false, y1, x1, y2, +1, -1, 0, 2 * dx + dy, 2 * (dx + dy), 2 * dx};
-    return {true, x1, y1, x2, -1, +1, 0, -2 * dy - dx, -2 * (dy + dx), -2 * dy};
-  }
-  if (dx < 0 && dy <= 0) {
-    if (-dx > -dy) return {true, x1, y1, x2, -1, -1, 0, 2 * dy - dx, 2 * (dy - dx), 2 * dy};
-    return {false, y1, x1, y2, -1, -1, 0, 2 * dx - dy, 2 * (dx - dy), 2 * dx};
-  }
-  // dx >= 0, dy < 0
-  if (-dy > dx) return {false, y1, x1, y2, -1, 0, +1, 2 * dx + dy, 2 * dx, 2 * (dx + dy)};
-  return {true, x1, y1, x2, +1, 0, -1, -2 * dy - dx, -2 * dy, -2 * (dy + dx)};
+  return {along_x, major_start, minor_start,       major_end, major_step,
+          0,       minor_step,  2 * minor - major, 2 * minor, 2 * (minor - major)};
 }
 
-// How a step follows the sign of d. Branching is cheapest while the branch
-// predictor learns a line's turns, as it does for outlines drawn over and
-// over; selecting costs a little on every step but never a missed branch,
-// for lines of any slope.
-enum class DecisionStep { branch, select };
+// Set up apart for each axis: picking each field by the axis costs more.
+[[gnu::always_inline]] inline Midpoint_Walk walk_in_quarter(const Line& line, bool along_x,
+                                                            int x_step, int y_step,
+                                                            bool moves_on_tie) {
+  return along_x ? walk_along(line, true, x_step, y_step, moves_on_tie)
+                 : walk_along(line, false, x_step, y_step, moves_on_tie);
+}
+
+// The walk of the line (x1, y1)-(x2, y2) on the 16-bit plane; a single point
+// is a walk of one step along x.
+[[gnu::always_inline]] inline Midpoint_Walk walk_of(std::int16_t x1, std::int16_t y1,
+                                                    std::int16_t x2, std::int16_t y2) {
+  // Sixteen-bit differences, wrapping as the coordinates do.
+  const int dx = static_cast<std::int16_t>(x2 - x1), dy = static_cast<std::int16_t>(y2 - y1);
+  if (dx == 0 && dy == 0) return {true, x1, y1, x1, +1, 0, 0, 0, 0, 0};
+  const Line line{x1, y1, x2, y2, dx, dy};
+  // Each quarter of the directions, turning from +x towards +y, holds one of
+  // its bounding axes and takes the diagonal along the other axis; in the two
+  // quarters heading towards -x the line moves on a tie.
+  if (dx > 0 && dy >= 0) return walk_in_quarter(line, dx > dy, +1, +1, false);
+  if (dx <= 0 && dy > 0) return walk_in_quarter(line, -dx >= dy, -1, +1, true);
+  if (dx < 0 && dy <= 0) return walk_in_quarter(line, -dx > -dy, -1, -1, true);
+  return walk_in_quarter(line, dx >= -dy, +1, -1, false);  // dx >= 0, dy < 0
+}
 
 // Coordinates and the decision value live on the 16-bit plane and wrap.
-template <DecisionStep how, typename PlotUV>
+template <typename PlotUV>
 void walk_midpoint(const Midpoint_Walk& w, PlotUV plot) {
   std::int16_t u = static_cast<std::int16_t>(w.major_start);
   std::int16_t v = static_cast<std::int16_t>(w.minor_start);
   std::int16_t decision = static_cast<std::int16_t>(w.d);
   const std::int16_t end = static_cast<std::int16_t>(w.major_end);
-  const int minor_gap = w.minor_step_gt - w.minor_step_le, d_gap = w.d_step_gt - w.d_step_le;
   for (;;) {
     plot(u, v);
     if (u == end) return;
     u = static_cast<std::int16_t>(u + w.major_step);
-    if constexpr (how == DecisionStep::select) {
-      const int above = -static_cast<int>(decision > 0);  // all ones or none
-      v = static_cast<std::int16_t>(v + w.minor_step_le + (minor_gap & above));
-      decision = static_cast<std::int16_t>(decision + w.d_step_le + (d_gap & above));
-    } else if (decision > 0) {
+    if (decision > 0) {
       v = static_cast<std::int16_t>(v + w.minor_step_gt);
       decision = static_cast<std::int16_t>(decision + w.d_step_gt);
     } else {
@@ -71,6 +88,12 @@ void walk_midpoint(const Midpoint_Walk& w, PlotUV plot) {
     }
   }
 }
+
+// How a step follows the sign of d. Branching is cheapest while the branch
+// predictor learns a line's turns, as it does for outlines drawn over and
+// over; selecting costs a little on every step but never a missed branch,
+// for lines of any slope.
+enum class DecisionStep { branch, select };
 
 // The same walk for a line that lies on a page, as a pointer stepping by
 // byte offsets: nothing is checked, and nothing wraps on a page this small.

@@ -11,7 +11,6 @@
 
 namespace {
 
-using displays_detail::DecisionStep;
 using displays_detail::Midpoint_Walk;
 using displays_detail::walk_midpoint;
 using displays_detail::walk_of;
@@ -156,35 +155,30 @@ void Raster_Display::Own_Line(std::int16_t x1, std::int16_t y1, std::int16_t x2,
     page.Draw_Line(x1, y1, x2, y2, color);
     return;
   }
-  const Midpoint_Walk w = walk_of(x1, y1, x2, y2);
-  const auto plot_xy = [&w](auto plot) {
-    if (w.along_x) {
-      walk_midpoint<DecisionStep::branch>(w, [plot](int u, int v) { plot(u, v); });
-    } else {
-      walk_midpoint<DecisionStep::branch>(w, [plot](int u, int v) { plot(v, u); });
-    }
-  };
-  if (kind == Kind::raster) {
-    plot_xy([color](int x, int y) { putpixel(x, y, color); });
-    return;
-  }
+  const bool folds = kind == Kind::wrap;
   const int width = width_, height = height_;
-  if (width == 0 || height == 0) return;  // nowhere to fold onto
-  using displays_detail::fold;
-  // Folded onto a display that lies on the page, a pixel is on the page
-  // unless folding left it negative, far to the left or above.
+  if (folds && (width == 0 || height == 0)) return;  // nowhere to fold onto
   const velmora::core::PageWriter page = velmora::page_writer();
-  if (page.holds(0, 0, width - 1, height - 1)) {
-    const std::uint8_t ink = page.masked(color);
-    plot_xy([page, ink, width, height](int x, int y) {
-      const int folded_x = fold(x, width), folded_y = fold(y, height);
-      if ((folded_x | folded_y) >= 0) *page.at(folded_x, folded_y) = ink;
-    });
+  if (page.pixels == nullptr) {
+    putpixel(x1, y1, color);  // graphics is closed: the classic call reports it
     return;
   }
-  plot_xy([color, width, height](int x, int y) {
-    putpixel(fold(x, width), fold(y, height), color);
-  });
+  // Folded where the display folds, each pixel is stored where putpixel
+  // would store it: on the page, or nowhere.
+  const std::uint8_t ink = page.masked(color);
+  const auto plot = [page, ink, folds, width, height](int x, int y) {
+    if (folds) {
+      x = displays_detail::fold(x, width);
+      y = displays_detail::fold(y, height);
+    }
+    if (page.holds(x, y, x, y)) *page.at(x, y) = ink;
+  };
+  const Midpoint_Walk w = walk_of(x1, y1, x2, y2);
+  if (w.along_x) {
+    walk_midpoint(w, [&plot](int u, int v) { plot(u, v); });
+  } else {
+    walk_midpoint(w, [&plot](int u, int v) { plot(v, u); });
+  }
 }
 
 // Only Draw_Line calls these, through the virtual table, for displays
@@ -192,7 +186,7 @@ void Raster_Display::Own_Line(std::int16_t x1, std::int16_t y1, std::int16_t x2,
 void Raster_Display::midpoint1(int major_start, int minor_start, int major_end, int major_step,
                                int minor_step_le, int minor_step_gt, int d, int d_step_le,
                                int d_step_gt, int color) {
-  walk_midpoint<DecisionStep::branch>(
+  walk_midpoint(
       {true, major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
        d_step_le, d_step_gt},
       [this, color](int u, int v) { Plot(u, v, color); });
@@ -201,7 +195,7 @@ void Raster_Display::midpoint1(int major_start, int minor_start, int major_end, 
 void Raster_Display::midpoint2(int major_start, int minor_start, int major_end, int major_step,
                                int minor_step_le, int minor_step_gt, int d, int d_step_le,
                                int d_step_gt, int color) {
-  walk_midpoint<DecisionStep::branch>(
+  walk_midpoint(
       {false, major_start, minor_start, major_end, major_step, minor_step_le, minor_step_gt, d,
        d_step_le, d_step_gt},
       [this, color](int u, int v) { Plot(v, u, color); });

@@ -1,8 +1,6 @@
 #include "velmora/bench/ratio_reporter.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <sstream>
 
 namespace velmora::bench {
@@ -19,25 +17,6 @@ std::optional<RoleName> split_role(const std::string& run_name) {
   std::string name;
   for (const auto& part : parts) name += (name.empty() ? "" : "/") + part;
   return RoleName{name, role};
-}
-
-std::string format_time(double nanoseconds) {
-  static constexpr struct { double scale; const char* unit; } units[] = {
-      {1e9, "s"}, {1e6, "ms"}, {1e3, "us"}, {1, "ns"}};
-  double scale = 1;
-  const char* unit = "ns";
-  for (const auto& u : units) {
-    if (std::fabs(nanoseconds) >= u.scale) {
-      scale = u.scale;
-      unit = u.unit;
-      break;
-    }
-  }
-  double value = nanoseconds / scale;
-  int decimals = value >= 100 ? 0 : value >= 10 ? 1 : 2;
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f%s", decimals, value, unit);
-  return text;
 }
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -67,8 +46,16 @@ void RatioReporter::record(const Run& run) {
   const double time = manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
   const double ns = time / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
   if (!sample.ns || ns < *sample.ns) sample.ns = ns;
+  auto counter = [&](const char* key) -> std::optional<double> {
+    if (auto found = run.counters.find(key); found != run.counters.end()) return found->second.value;
+    return std::nullopt;
+  };
   if (split->role == Role::measure) {
-    if (auto goal = run.counters.find("goal"); goal != run.counters.end()) pair.goal = goal->second.value;
+    if (auto goal = counter("goal")) pair.goal = goal;
+    if (auto budget = counter("budget")) pair.budget = *budget * 1e9;
+    if (auto bytes = counter("budget_bytes")) pair.budget = bytes, pair.quantity = Quantity::bytes;
+  } else if (!run.report_label.empty()) {
+    pair.compared = run.report_label;
   }
 }
 
@@ -78,19 +65,24 @@ void RatioReporter::Finalize() {
   if (!pairs_.empty()) out << "\n";
   // By name: interleaved repetitions come in no fixed order.
   for (const auto& [name, pair] : pairs_) {
-    if (!pair.measure.ns || !pair.floor.ns || !pair.goal || *pair.floor.ns <= 0) {
-      GetErrorStream() << name << ": needs " << name << "/measure with counters[\"goal\"] and "
-                       << name << "/floor\n";
+    const bool budgeted = pair.budget.has_value();
+    const std::optional<double> against = budgeted ? pair.budget : pair.floor.ns;
+    if (!pair.measure.ns || !against || !pair.goal || *against <= 0 || (budgeted && pair.floor.ns)) {
+      GetErrorStream() << name << ": needs " << name << "/measure with counters[\"goal\"] and either "
+                       << name << "/floor or counters[\"budget\"]\n";
       complete_ = false;
       continue;
     }
-    double measure = *pair.measure.ns, floor = *pair.floor.ns;
-    double ratio = measure / floor;
-    char row[256];
-    std::snprintf(row, sizeof row, "%-19s measure=%s floor=%s ratio=%.2f goal=%.2f %s", name.c_str(),
-                  format_time(measure).c_str(), format_time(floor).c_str(), ratio,
-                  *pair.goal, ratio <= *pair.goal ? "ok" : "SLOW");
-    out << row << "\n";
+    ProcessRow row{name,
+                   *pair.measure.ns,
+                   *against,
+                   *pair.goal,
+                   budgeted ? Against::budget : Against::floor,
+                   pair.quantity,
+                   pair.compared};
+    rows_.push_back(row);
+    // This process's part of the row; the row itself comes from all of them.
+    out << "process: " << name << " ratio=" << row.measure / row.against << "\n";
   }
   out.flush();
 }

@@ -2,10 +2,11 @@
 // in tmux at 160 x 50 cells, paced to 60 frames a second, and the same run
 // headless gives what the program itself costs.
 //   terminal_cpu_rockfield, terminal_cpu_lattice   CPU per frame the
-//       terminal adds, against the 16.7 ms a frame lasts (goal: 1 ms)
+//       terminal adds, against a budget of the 16.7 ms a frame lasts (goal:
+//       1 ms)
 //   terminal_bytes_rockfield, terminal_bytes_lattice   bytes sent per frame,
-//       read as 1 ns a byte, against 4 KB a frame (goal for rockfield: under
-//       it on average; lattice, which turns every face each frame, twice it)
+//       against a budget of 4 KiB a frame (goal for rockfield: under it on
+//       average; lattice, which turns every face each frame, twice it)
 // Title screens are left out: each figure is the difference between a long
 // and a short run of the same seed.
 #include <fcntl.h>
@@ -186,6 +187,7 @@ void cpu_per_frame(benchmark::State& state, const char* program) {
   }
   for (auto _ : state) state.SetIterationTime(std::max(per->added_cpu_seconds, 1e-9));
   state.counters["goal"] = 0.001 / frame_seconds;
+  state.counters["budget"] = frame_seconds;
 }
 
 void bytes_per_frame(benchmark::State& state, const char* program, double goal) {
@@ -197,14 +199,7 @@ void bytes_per_frame(benchmark::State& state, const char* program, double goal) 
   }
   for (auto _ : state) state.SetIterationTime(std::max(per->bytes, 1.0) * 1e-9);
   state.counters["goal"] = goal;
-}
-
-void frame_interval(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(frame_seconds);
-}
-
-void four_kilobytes(benchmark::State& state) {
-  for (auto _ : state) state.SetIterationTime(4096e-9);
+  state.counters["budget_bytes"] = 4096;
 }
 
 // Each figure comes from whole runs of seconds: once each.
@@ -214,13 +209,9 @@ const bool registered = [] {
     const std::string bytes = std::string("terminal_bytes_") + program;
     benchmark::RegisterBenchmark((cpu + "/measure").c_str(), cpu_per_frame, program)
         ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((cpu + "/floor").c_str(), frame_interval)
-        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     // Lattice turns every face each frame: twice the budget at most.
     const double goal = std::string(program) == "rockfield" ? 1.0 : 2.0;
     benchmark::RegisterBenchmark((bytes + "/measure").c_str(), bytes_per_frame, program, goal)
-        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((bytes + "/floor").c_str(), four_kilobytes)
         ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
   }
   return true;

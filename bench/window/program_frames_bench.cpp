@@ -1,22 +1,28 @@
-// The frames the real programs show in a window of a 1920 x 1080 Xvfb,
-// timed from VELMORA_PRESENT_TIMES, at the first window's size ("window")
-// and at full screen ("full"):
+// The frames the real programs show in a window of a private Xvfb, timed
+// from VELMORA_PRESENT_TIMES, at the first window's size on a 1920 x 1080
+// desktop ("window"), full screen at 1920 x 1080 ("full") and full screen
+// at 3840 x 2160 ("4k"):
 //   paced_P_S_median, _p99, _rate   at 60 frames a second: the median
-//       interval and the mean rate (as 1/60 s plus their deviation from it,
-//       goals 1% and 0.5%) and the 99th percentile interval (goal 6%)
+//       interval and the mean rate (as their deviation from the period,
+//       goals 1% and 0.5%) and the 99th percentile interval (goal 6%), each
+//       against a budget of the period
 //   paced30_P_S_...                 the same at VELMORA_FPS=30
 //   unpaced_P_S_rate                VELMORA_FPS=0: at most one frame a
 //       refresh (1/60 s plus how much faster the mean interval is)
 //   cpu_P_S                         the program's CPU per frame shown, against
-//       the 16.7 ms a frame lasts: goal 1 ms (0.06), 2 ms (0.12) for lattice
-//       and tumble at full screen
+//       a budget: 1 ms in a window, 0.5 ms full screen, 1 ms at 4k
+//   cpu_P_4k_over_memset            the same at 4k against a memset of the
+//       bytes of the window pixels each frame wrote, timed here (goal 1.5)
 // Each row is one real run; the runs are kept, so a run serves all its rows.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "program_runs.h"
 
@@ -39,7 +45,7 @@ double statistic(const ShownFrames& shown, Statistic what, double period) {
   return 0;
 }
 
-void measure(benchmark::State& state, RunCase run, Statistic what, double goal) {
+void measure(benchmark::State& state, RunCase run, Statistic what, double goal, double budget) {
   const ShownFrames& shown = shown_frames(run);
   if (!shown.failure.empty()) {
     state.SkipWithError(shown.failure.c_str());
@@ -49,39 +55,83 @@ void measure(benchmark::State& state, RunCase run, Statistic what, double goal) 
   const double value = statistic(shown, what, period);
   for (auto _ : state) state.SetIterationTime(value);
   state.counters["goal"] = goal;
+  if (budget > 0) state.counters["budget"] = budget;
   state.counters["frames"] = static_cast<double>(shown.intervals.size() + 1);
 }
 
-void period_floor(benchmark::State& state, double period) {
-  for (auto _ : state) state.SetIterationTime(period);
+// Held against a fixed budget: the period, or so much CPU a frame.
+void add(const std::string& name, RunCase run, Statistic what, double goal, double budget = 0) {
+  if (budget == 0) budget = 1.0 / (run.fps > 0 ? run.fps : 60);
+  benchmark::RegisterBenchmark((name + "/measure").c_str(), measure, run, what, goal, budget)
+      ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-void add(const std::string& name, RunCase run, Statistic what, double goal) {
-  const double period = 1.0 / (run.fps > 0 && what != Statistic::cpu ? run.fps : 60);
-  benchmark::RegisterBenchmark((name + "/measure").c_str(), measure, run, what, goal)
+// The least storing a frame's changed window pixels costs: their bytes set
+// in a 3840 x 2160 framebuffer, in rows as wide as the picture (2880 pixels).
+void changed_pixels_floor(benchmark::State& state, RunCase run) {
+  const ShownFrames& shown = shown_frames(run);
+  if (!shown.failure.empty()) {
+    state.SkipWithError(shown.failure.c_str());
+    return;
+  }
+  constexpr std::size_t stride = 3840, row = 2880;
+  std::vector<std::uint32_t> screen(stride * 2160);
+  const auto pixels = static_cast<std::size_t>(std::llround(shown.pixels_per_frame));
+  int value = 0;
+  for (auto _ : state) {
+    std::size_t left = std::min(pixels, screen.size());
+    for (std::uint32_t* line = screen.data(); left > 0; line += stride) {
+      const std::size_t count = std::min(left, row);
+      std::memset(line, ++value & 0xFF, count * sizeof(std::uint32_t));
+      left -= count;
+    }
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("a memset of the bytes of the window pixels a frame wrote (" +
+                 std::to_string(pixels) + " a frame)");
+}
+
+void add_over_memset(const std::string& name, RunCase run, double goal) {
+  benchmark::RegisterBenchmark((name + "/measure").c_str(), measure, run, Statistic::cpu, goal, -1.0)
       ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((name + "/floor").c_str(), period_floor, period)
-      ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((name + "/floor").c_str(), changed_pixels_floor, run)
+      ->Unit(benchmark::kMicrosecond);
+}
+
+const char* screen_name(Screen screen) {
+  switch (screen) {
+    case Screen::window: return "_window";
+    case Screen::full: return "_full";
+    case Screen::full_4k: return "_4k";
+  }
+  return "";
+}
+
+void add_paced(const std::string& program, Screen screen, int fps) {
+  const std::string prefix = (fps == 60 ? "paced_" : "paced30_") + program + screen_name(screen);
+  add(prefix + "_median", {program, screen, fps}, Statistic::median, 1.01);
+  add(prefix + "_p99", {program, screen, fps}, Statistic::p99, 1.06);
+  add(prefix + "_rate", {program, screen, fps}, Statistic::rate, 1.005);
 }
 
 const bool registered = [] {
   for (const char* program : {"rockfield", "tumble"}) {
-    for (bool full : {false, true}) {
-      const std::string where = std::string(program) + (full ? "_full" : "_window");
-      for (int fps : {60, 30}) {
-        const std::string prefix = (fps == 60 ? "paced_" : "paced30_") + where;
-        add(prefix + "_median", {program, full, fps}, Statistic::median, 1.01);
-        add(prefix + "_p99", {program, full, fps}, Statistic::p99, 1.06);
-        add(prefix + "_rate", {program, full, fps}, Statistic::rate, 1.005);
-      }
-      add("unpaced_" + where + "_rate", {program, full, 0}, Statistic::unpaced_rate, 1.005);
+    for (Screen screen : {Screen::window, Screen::full}) {
+      add_paced(program, screen, 60);
+      add_paced(program, screen, 30);
+      add(std::string("unpaced_") + program + screen_name(screen) + "_rate", {program, screen, 0},
+          Statistic::unpaced_rate, 1.005);
     }
   }
+  for (const char* program : {"lattice", "globe"}) add_paced(program, Screen::full, 60);
+  for (const char* program : {"rockfield", "lattice", "tumble", "globe"}) add_paced(program, Screen::full_4k, 60);
   for (const char* program : {"rockfield", "lattice", "tumble", "globe"}) {
-    const bool much_changes = std::string(program) == "lattice" || std::string(program) == "tumble";
-    add(std::string("cpu_") + program + "_window", {program, false, 60}, Statistic::cpu, 1.0 / 16.667);
-    add(std::string("cpu_") + program + "_full", {program, true, 60}, Statistic::cpu,
-        (much_changes ? 2.0 : 1.0) / 16.667);
+    const std::string cpu = std::string("cpu_") + program;
+    add(cpu + "_window", {program, Screen::window, 60}, Statistic::cpu, 1.0, 0.001);
+    add(cpu + "_full", {program, Screen::full, 60}, Statistic::cpu, 1.0, 0.0005);
+    add(cpu + "_4k", {program, Screen::full_4k, 60}, Statistic::cpu, 1.0, 0.001);
+    add_over_memset(cpu + "_4k_over_memset", {program, Screen::full_4k, 60}, 1.5);
   }
   return true;
 }();

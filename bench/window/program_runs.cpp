@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <tuple>
 
@@ -44,7 +45,7 @@ std::vector<std::string> run_environment(const RunCase& run, const std::string& 
   env.insert(env.end(), {"DISPLAY=" + display, "VELMORA_VIDEO=window", "VELMORA_FPS=" + std::to_string(run.fps),
                          "VELMORA_PRESENT_TIMES=" + log, "VELMORA_SEED=1"});
   if (run.fps > 0) env.push_back("VELMORA_FRAMES=" + std::to_string(static_cast<long>(frames)));
-  if (run.fullscreen) env.push_back("VELMORA_FULLSCREEN=1");
+  if (run.screen != Screen::window) env.push_back("VELMORA_FULLSCREEN=1");
   return env;
 }
 
@@ -79,34 +80,43 @@ std::string run_program(const RunCase& run, const std::string& display, const st
 ShownFrames read_log(const std::string& log) {
   ShownFrames shown;
   std::ifstream in(log);
-  std::vector<std::pair<double, double>> lines;
-  double at = 0, cpu = 0;
-  while (in >> at >> cpu) lines.emplace_back(at, cpu);
+  struct Line {
+    double at, cpu, pixels;
+  };
+  std::vector<Line> lines;
+  double at = 0, cpu = 0, pixels = 0;
+  while (in >> at >> cpu >> pixels) lines.push_back({at, cpu, pixels});
   // The frames after the last long gap (the title's delay), once settled.
   std::size_t first = 0;
   for (std::size_t i = 1; i < lines.size(); ++i)
-    if (lines[i].first - lines[i - 1].first > 1.0) first = i;
-  while (first < lines.size() && lines[first].first - lines[0].first < 0) ++first;
-  const double start = first < lines.size() ? lines[first].first + settling_seconds : 0;
-  while (first < lines.size() && lines[first].first < start) ++first;
+    if (lines[i].at - lines[i - 1].at > 1.0) first = i;
+  while (first < lines.size() && lines[first].at - lines[0].at < 0) ++first;
+  const double start = first < lines.size() ? lines[first].at + settling_seconds : 0;
+  while (first < lines.size() && lines[first].at < start) ++first;
   if (lines.size() < first + 10) {
     shown.failure = "too few frames were shown";
     return shown;
   }
-  for (std::size_t i = first + 1; i < lines.size(); ++i) shown.intervals.push_back(lines[i].first - lines[i - 1].first);
-  shown.cpu_per_frame =
-      (lines.back().second - lines[first].second) / static_cast<double>(lines.size() - 1 - first);
+  for (std::size_t i = first + 1; i < lines.size(); ++i) shown.intervals.push_back(lines[i].at - lines[i - 1].at);
+  const auto counted = static_cast<double>(lines.size() - 1 - first);
+  shown.cpu_per_frame = (lines.back().cpu - lines[first].cpu) / counted;
+  for (std::size_t i = first + 1; i < lines.size(); ++i) shown.pixels_per_frame += lines[i].pixels / counted;
   return shown;
 }
 
 }  // namespace
 
 const ShownFrames& shown_frames(const RunCase& run) {
-  static std::map<std::tuple<std::string, bool, int>, ShownFrames> runs;
-  auto key = std::make_tuple(run.program, run.fullscreen, run.fps);
+  static std::map<std::tuple<std::string, Screen, int>, ShownFrames> runs;
+  auto key = std::make_tuple(run.program, run.screen, run.fps);
   if (auto found = runs.find(key); found != runs.end()) return found->second;
   ShownFrames& shown = runs[key];
-  static const test_support::XServer server(1920, 1080);
+  // Each started the first time a run needs it, stopped when the process ends.
+  static std::unique_ptr<test_support::XServer> desktop, desktop_4k;
+  const bool is_4k = run.screen == Screen::full_4k;
+  std::unique_ptr<test_support::XServer>& used = is_4k ? desktop_4k : desktop;
+  if (!used) used = std::make_unique<test_support::XServer>(is_4k ? 3840 : 1920, is_4k ? 2160 : 1080);
+  test_support::XServer& server = *used;
   if (!server.failure().empty()) {
     shown.failure = server.failure();
     return shown;

@@ -8,9 +8,15 @@
 
 namespace velmora::window_bench {
 
+enum class Screen {
+  window,   // the first window on a 1920 x 1080 desktop
+  full,     // full screen at 1920 x 1080
+  full_4k,  // full screen at 3840 x 2160
+};
+
 struct RunCase {
   std::string program;  // rockfield, lattice, tumble, globe
-  bool fullscreen;      // 1920 x 1080, or the first window on that desktop
+  Screen screen;
   int fps;              // VELMORA_FPS; 0 runs for a fixed time
 };
 
@@ -18,6 +24,7 @@ struct RunCase {
 struct ShownFrames {
   std::vector<double> intervals;  // seconds between frames shown, in order
   double cpu_per_frame = 0;       // the program's CPU seconds per frame shown
+  double pixels_per_frame = 0;    // window pixels written per frame shown
   std::string failure;            // why there are no frames
 };
 

@@ -1,6 +1,7 @@
 // What showing frames in the window costs, and how evenly they are shown:
 //   window_present_vga, window_present_ega   one frame into the window (our
-//       scaler and the framebuffer) against one palette lookup per window pixel
+//       scaler and the framebuffer: only what changed) against one palette
+//       lookup per pixel of a whole page
 // (The pacing and the CPU per frame of the real programs are in
 // program_frames_bench.cpp.)
 #include <SDL.h>
@@ -76,7 +77,7 @@ void present(benchmark::State& state, int width, int height, double goal) {
     int frame = 0;
     for (auto _ : state) {
       picture.step(frame++);
-      presenter->show(picture.frame(), shape);
+      presenter->show(picture.frame(), shape, {0, height});
     }
   }
   presenter.reset();
@@ -85,8 +86,10 @@ void present(benchmark::State& state, int width, int height, double goal) {
   state.counters["goal"] = goal;
 }
 
-// The least any way of showing does: one palette lookup per window pixel.
+// A reference, not the least the measure costs: the measure scales only
+// what changed, this looks every pixel of a whole page up.
 void lookup_floor(benchmark::State& state) {
+  state.SetLabel("one palette lookup per pixel of a whole 640 x 480 page");
   Picture picture(640, 480, 1.0);
   auto colors = backends::window::argb_table(core::default_palette(16));
   std::vector<std::uint32_t> out(picture.pixels.size());

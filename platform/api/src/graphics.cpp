@@ -48,9 +48,10 @@ inline core::Canvas& canvas_for(const char* operation) {
 void tell_no_display(State& s) {
   if (s.run != Run::program || s.graphics.no_display_told) return;
   s.graphics.no_display_told = true;
+  const auto display = process_environment("DISPLAY");
   const std::string line =
-      no_display_line(process_environment("DISPLAY"), process_environment("WAYLAND_DISPLAY"),
-                      *s.graphics.display_failure);
+      s.settings.saver ? saver_failure_line(*s.settings.saver, display, *s.graphics.display_failure)
+                       : no_display_line(display, process_environment("WAYLAND_DISPLAY"), *s.graphics.display_failure);
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
 }
@@ -62,6 +63,7 @@ backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
   request.fullscreen = s.settings.fullscreen;
   request.correct_aspect = s.settings.correct_aspect;
   request.present_times = s.settings.present_times.value_or("");
+  request.saver = s.settings.saver;
   return request;
 }
 

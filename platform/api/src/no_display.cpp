@@ -1,5 +1,7 @@
 #include "no_display.h"
 
+#include <cstdio>
+
 namespace velmora::platform {
 namespace {
 
@@ -32,6 +34,18 @@ std::string no_display_line(const std::optional<std::string>& display,
   return line +
          "; set VELMORA_VIDEO=terminal to show the program in this terminal, or"
          " VELMORA_VIDEO=headless to run it without showing it";
+}
+
+std::string saver_failure_line(const backends::SaverWindow& saver, const std::optional<std::string>& display,
+                               const std::string& backend_reason) {
+  if (!given(display)) return "velmora: the screen saver's window could not be drawn into: DISPLAY is not set";
+  char id[32];
+  std::snprintf(id, sizeof id, "0x%llx", static_cast<unsigned long long>(saver.id));
+  std::string line = "velmora: the screen saver's window (";
+  line += saver.root ? std::string("the root window") : std::string("window ") + id;
+  line += " of DISPLAY=" + shown(*display) + ") could not be drawn into";
+  if (!backend_reason.empty()) line += ": " + shown(backend_reason);
+  return line;
 }
 
 }  // namespace velmora::platform

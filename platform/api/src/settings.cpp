@@ -1,10 +1,12 @@
 #include "settings.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 
+#include "saver_arguments.h"
 #include "velmora/backends/backend.h"
 #include "velmora/core/printable.h"
 
@@ -28,6 +30,8 @@ constexpr std::array adapters{
 };
 
 constexpr std::string_view prefix = "VELMORA_";
+// A screen saver's own variable, not ours: read beside the settings.
+constexpr std::string_view saver_variable = "XSCREENSAVER_WINDOW";
 
 std::string refusal(std::string_view name, const std::string& value, std::string_view accepted) {
   return std::string(name) + ": '" + core::printable(value) + "' is not accepted; give " + std::string(accepted);
@@ -119,6 +123,41 @@ std::string read_video(Reader& reader) {
   return default_video();
 }
 
+std::optional<backends::SaverWindow> read_saver(Reader& reader) {
+  const auto value = reader.text("XSCREENSAVER_WINDOW");
+  if (!value) return std::nullopt;
+  const auto id = window_id(*value);
+  if (!id) {
+    reader.fail(refusal("XSCREENSAVER_WINDOW", *value, "the id of the window to draw into, such as 0x1a00004"));
+    return std::nullopt;
+  }
+  return backends::SaverWindow{*id, false};
+}
+
+// --window-id names the window outright; --root means the saver's window
+// when the saver gives one, the screen's root window otherwise. Drawing into
+// it needs the window backend, whatever the default.
+void take_saver_window(Reader& reader, std::span<const std::string> arguments, Settings& settings) {
+  const auto given = read_saver_arguments(arguments);
+  if (const auto* error = std::get_if<std::string>(&given)) {
+    reader.fail(*error);
+    return;
+  }
+  const auto& saver = std::get<SaverArguments>(given);
+  settings.saver = read_saver(reader);
+  if (saver.window_id)
+    settings.saver = backends::SaverWindow{*saver.window_id, false};
+  else if (!settings.saver && saver.root)
+    settings.saver = backends::SaverWindow{0, true};
+  if (!settings.saver || settings.video_given) return;
+  const auto entries = backends::registered();
+  if (std::none_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.name == std::string_view("window"); })) {
+    reader.fail("this build has no window backend to draw into the screen saver's window");
+    return;
+  }
+  settings.video = "window";
+}
+
 int read_adapter(Reader& reader) {
   const auto value = reader.text("VELMORA_ADAPTER");
   if (!value) return 9;
@@ -186,7 +225,8 @@ Environment process_settings() {
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const std::size_t equals = text.find('=');
-    if (!text.starts_with(prefix) || equals == std::string_view::npos) continue;
+    if (equals == std::string_view::npos) continue;
+    if (!text.starts_with(prefix) && text.substr(0, equals) != saver_variable) continue;
     // The first of a name given twice is the one getenv finds.
     found.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
   }
@@ -220,6 +260,20 @@ std::string default_video() {
   return "headless";
 }
 
+std::optional<std::uint64_t> window_id(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  std::uint64_t id = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, id, base);
+  constexpr std::uint64_t largest = (std::uint64_t{1} << 29) - 1;
+  if (text.empty() || error != std::errc{} || stop != end || id == 0 || id > largest) return std::nullopt;
+  return id;
+}
+
 std::optional<int> adapter_driver(std::string_view name) {
   for (const auto& adapter : adapters) {
     if (adapter.name == name) return adapter.driver;
@@ -227,12 +281,14 @@ std::optional<int> adapter_driver(std::string_view name) {
   return std::nullopt;
 }
 
-std::variant<Settings, std::string> parse_settings(const Environment& given, Where run) {
+std::variant<Settings, std::string> parse_settings(const Environment& given, Where run,
+                                                   std::span<const std::string> arguments) {
   // Only the settings this run reads are looked at; the others are refused
   // by name or left alone.
   Environment environment;
   std::vector<std::string> refused_by_name;
   for (const auto& [name, value] : given) {
+    if (name == saver_variable && run == Where::desktop) environment.emplace(name, value);
     const Setting* setting = contract::find_setting(name);
     if (setting == nullptr) continue;
     if (read_in(*setting, run)) {
@@ -255,6 +311,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& given, Whe
   settings.scale = reader.number("VELMORA_SCALE", 0);
   settings.fullscreen = reader.flag("VELMORA_FULLSCREEN", false);
   settings.correct_aspect = reader.flag("VELMORA_ASPECT", true);
+  if (run == Where::desktop) take_saver_window(reader, arguments, settings);
   if (!reader.error().empty()) return reader.error();
   return settings;
 }
@@ -262,7 +319,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& given, Whe
 std::vector<std::string> unknown_settings(const Environment& environment, Where run) {
   std::vector<std::string> lines;
   for (const auto& [name, value] : environment) {
-    if (contract::find_setting(name) != nullptr) continue;
+    if (!std::string_view(name).starts_with(prefix) || contract::find_setting(name) != nullptr) continue;
     lines.push_back(core::printable(name) + " is not a setting (" +
                     std::string(contract::nearest_setting(name, run).name) + "?)");
   }

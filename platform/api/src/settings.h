@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "velmora/backends/backend.h"
 #include "velmora/contract/setting.h"
 
 namespace velmora::platform {
@@ -27,15 +29,20 @@ struct Settings {
   int scale = 0;             // 0: the largest that fits
   bool fullscreen = false;
   bool correct_aspect = true;
+  // A screen saver's window to draw into (XSCREENSAVER_WINDOW): the window
+  // backend, its keys the saver's.
+  std::optional<backends::SaverWindow> saver;
 };
 
-// The VELMORA_* variables a run is given, by name, each value as its bytes.
+// The VELMORA_* variables a run is given (and a screen saver's
+// XSCREENSAVER_WINDOW), by name, each value as its bytes.
 using Environment = std::map<std::string, std::string>;
 
 // One variable of the process environment; nullopt when it is not set.
 std::optional<std::string> process_environment(const char* name);
 
-// The VELMORA_* variables of the process environment.
+// The VELMORA_* variables of the process environment, and
+// XSCREENSAVER_WINDOW when it is set.
 Environment process_settings();
 
 // The VELMORA_* parameters of a page's address ("?VELMORA_SEED=7&..."),
@@ -47,15 +54,21 @@ Environment page_settings(std::string_view query);
 std::string default_video();
 
 // Settings, or the message: one line for each bad value, and in a page one
-// for each setting only the desktop reads. VELMORA_RECORD is taken as it
-// is: the recorder judges it.
+// for each setting only the desktop reads. On the desktop a screen saver's
+// window comes from XSCREENSAVER_WINDOW or the arguments (--window-id ID,
+// --root). VELMORA_RECORD is taken as it is: the recorder judges it.
 std::variant<Settings, std::string> parse_settings(const Environment& environment,
-                                                   contract::Where run = contract::Where::desktop);
+                                                   contract::Where run = contract::Where::desktop,
+                                                   std::span<const std::string> arguments = {});
 
 // A line for each VELMORA_* name that is no setting, naming the nearest
 // one; the run goes on.
 std::vector<std::string> unknown_settings(const Environment& environment,
                                           contract::Where run = contract::Where::desktop);
+
+// An X window id as a screen saver gives it: 0x hexadecimal or decimal, not
+// 0, within X's 29 bits; nullopt otherwise.
+std::optional<std::uint64_t> window_id(std::string_view text);
 
 // The driver number of an adapter name (cga ... pc3270, none: 0); nullopt when unknown.
 std::optional<int> adapter_driver(std::string_view name);

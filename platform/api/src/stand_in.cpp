@@ -5,7 +5,8 @@
 namespace velmora::platform {
 
 bool open_stand_in_instead(State& s, const backends::SurfaceRequest& request) {
-  if (s.settings.video_given) return false;
+  // A screen saver's window is drawn into or not at all.
+  if (s.settings.video_given || s.settings.saver) return false;
   const backends::Entry* entry = backends::stand_in();
   if (entry == nullptr || s.settings.video == entry->name) return false;
   std::unique_ptr<backends::Backend> stand_in = entry->create();

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "frames.h"
+#include "saver_arguments.h"
 #include "settings_source.h"
 #include "signals.h"
 #include "stand_in.h"
@@ -63,7 +64,7 @@ State& detail::start_from_environment() {
   install_signal_handlers(nullptr);
   const Environment given = given_settings();
   for (const std::string& line : unknown_settings(given, run_place())) tell(line);
-  auto parsed = parse_settings(given, run_place());
+  auto parsed = parse_settings(given, run_place(), process_arguments());
   if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
   Settings settings = std::get<Settings>(std::move(parsed));
 

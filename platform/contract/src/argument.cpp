@@ -1,5 +1,6 @@
 #include "velmora/contract/argument.h"
 
+#include <optional>
 #include <utility>
 
 namespace velmora::contract {
@@ -11,6 +12,13 @@ namespace {
 constexpr Argument table[] = {
     {"-h, --help", "", "print the usage, the settings, keys and exit statuses, and end", ArgumentAction::help},
     {"--version", "", "print the program's name, `(Velmora)` and the release, and end", ArgumentAction::version},
+    // A screen saver's: the platform's saver reader judges them.
+    {"--window-id", "ID",
+     "draw into the X window ID (`0x` hexadecimal or decimal), as a screen saver's settings dialog asks; also "
+     "written `--window-id=ID`",
+     ArgumentAction::option},
+    {"--root", "", "draw into the screen saver's window (`XSCREENSAVER_WINDOW`), or the screen's root window",
+     ArgumentAction::option},
 };
 
 // The spellings of a row, split at ", ".
@@ -25,10 +33,18 @@ std::vector<std::string_view> spellings(std::string_view names) {
   return found;
 }
 
-const Argument* find_argument(std::string_view given, std::span<const Argument> rows) {
+// The row of an argument; for an option with a value, also "--name=VALUE",
+// whose value is then set.
+const Argument* find_argument(std::string_view given, std::span<const Argument> rows,
+                              std::optional<std::string>& joined_value) {
   for (const Argument& row : rows) {
     for (const std::string_view spelling : spellings(row.names)) {
       if (spelling == given) return &row;
+      if (!row.value.empty() && given.size() > spelling.size() && given.starts_with(spelling) &&
+          given[spelling.size()] == '=') {
+        joined_value = std::string(given.substr(spelling.size() + 1));
+        return &row;
+      }
     }
   }
   return nullptr;
@@ -57,7 +73,8 @@ GivenArguments read_arguments(std::string_view program, const std::vector<std::s
   const std::string name(program);
   GivenArguments result;
   for (std::size_t at = 0; at < given.size(); ++at) {
-    const Argument* row = find_argument(given[at], rows);
+    std::optional<std::string> joined_value;
+    const Argument* row = find_argument(given[at], rows, joined_value);
     if (row == nullptr) {
       return refused(name + " takes no arguments; its settings are VELMORA_* variables, see " + name + " --help");
     }
@@ -70,12 +87,11 @@ GivenArguments read_arguments(std::string_view program, const std::vector<std::s
       continue;
     }
     const std::string first(spellings(row->names).front());
+    // A value left out is the option's reader's to refuse, with its own line.
     std::string value;
-    if (!row->value.empty()) {
-      if (at + 1 == given.size()) {
-        return refused(name + ": " + std::string(given[at]) + " needs " + std::string(row->value) + "; see " +
-                       name + " --help");
-      }
+    if (joined_value) {
+      value = std::move(*joined_value);
+    } else if (!row->value.empty() && at + 1 < given.size()) {
       value = std::string(given[++at]);
     }
     result.values[first] = std::move(value);

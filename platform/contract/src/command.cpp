@@ -15,10 +15,14 @@ constexpr Command table[] = {
      "e.g. `-R record`",
      ""},
     {"bench",
-     "build and run every benchmark; one row per measure: `NAME measure=X floor=Y ratio=R goal=G ok|SLOW`",
+     "build and run every benchmark; one row per measure: `NAME measure=X floor=Y ratio=R spread=A-B goal=G "
+     "ok|SLOW` (`budget=Y` for a fixed budget); each binary runs in three processes, R is the median of their "
+     "ratios, A-B their range",
      "each measure is compared with a floor measured in the same run, e.g. `putpixel measure=3.10ns "
-     "floor=2.00ns ratio=1.55 goal=2.00 ok`; each side runs seven times, measures and floors interleaved, "
-     "and its fastest run counts"},
+     "floor=2.00ns ratio=1.55 spread=1.52-1.60 goal=2.00 ok`, or with a fixed budget (`budget=16.7ms`: the "
+     "frame period, so many bytes a frame); a floor that is not the least the same work costs says what it "
+     "is after the row. Within a process each side runs seven times, measures and floors interleaved, and "
+     "its fastest run counts"},
     {"package",
      "build the Debian package `build/release/velmora_VERSION_ARCH.deb`: the four programs, the kits' "
      "libraries and headers, their CMake and pkg-config files and the manual pages",
@@ -27,7 +31,8 @@ constexpr Command table[] = {
      "build the four programs for the browser into `build/web/site` (static files for any web server), "
      "print their sizes and serve them on 127.0.0.1 (`VELMORA_WEB_PORT`, or the first free port from 8000); "
      "`build` only builds, `test` runs the site's tests in headless Chromium, `bench` measures the page's "
-     "frame pacing",
+     "frame pacing and, unpaced, what a shown frame costs over the wasm drawing and the wasm drawing against "
+     "the native one",
      "see The browser"},
     {"fuzz [SECONDS]",
      "build the fuzz targets (clang, ASan, UBSan) in `build/fuzz` and run each for SECONDS (default 60) "

@@ -32,7 +32,8 @@ constexpr Setting table[] = {
      "the clock's seconds the programs seed their random numbers with: the same N gives the same run",
      Where::both, Check::number, "a whole number of seconds, 0 or more", 0, largest_count},
     {"VELMORA_SCALE", "0|1..16", "`0`",
-     "window pixels per screen pixel; `0` picks the largest size within 80% of the desktop",
+     "window pixels per screen pixel; `0` picks the largest size within 80% of the desktop; a scale larger "
+     "than the desktop is reduced to one that fits",
      Where::desktop, Check::number,
      "a whole number of window pixels per screen pixel from 1 to 16 (0: the largest that fits)", 0, 16},
     {"VELMORA_FULLSCREEN", "0|1", "`0`", "`1` fills the screen", Where::desktop, Check::flag,
@@ -41,7 +42,9 @@ constexpr Setting table[] = {
      "`1` shows pixels in the shape they had on their monitor; `0` shows them square", Where::both,
      Check::flag, "1 (pixels in the shape they had on their monitor) or 0 (square pixels)"},
     {"VELMORA_PRESENT_TIMES", "FILE", "none",
-     "the window writes the clock and the CPU time of every frame it shows to FILE", Where::desktop,
+     "the window writes the clock, the CPU time and the window pixels written of every frame it shows to "
+     "FILE, a line each (for measuring)",
+     Where::desktop,
      Check::text, ""},
     {"VELMORA_WEB_PORT", "N", "the first free port from 8000",
      "the port `./velmora web` serves the site on, on 127.0.0.1 only", Where::launcher, Check::number,

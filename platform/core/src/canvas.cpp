@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fill_edge.h"
 #include "styles.h"
 
 namespace velmora::core {
@@ -10,11 +11,14 @@ namespace velmora::core {
 Canvas::Canvas(const Mode& mode)
     : mode_(mode),
       page_size_(static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height)),
-      color_mask_(static_cast<unsigned>(mode.colors - 1)) {
+      color_mask_(static_cast<unsigned>(mode.colors - 1)),
+      fill_scratch_(std::make_unique<FillScratch>()) {
   pixels_.assign(page_size_ * static_cast<std::size_t>(mode.pages), 0);
   active_ = pixels_.data();
   reset_settings();
 }
+
+Canvas::~Canvas() = default;
 
 bool Canvas::set_active_page(int page) {
   if (page < 0 || page >= mode_.pages) return false;

@@ -50,6 +50,22 @@ struct Run {
 }  // namespace
 
 std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* after, Size size) {
+  return changed_rects(before, after, size, {0, size.height});
+}
+
+Rows copy_changed_rows(const std::uint8_t* from, std::uint8_t* into, Size size) {
+  const auto width = static_cast<std::size_t>(std::max(0, size.width));
+  Rows changed{0, 0};
+  for (int y = 0; y < size.height; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * width;
+    if (std::memcmp(from + at, into + at, width) == 0) continue;
+    std::memcpy(into + at, from + at, width);
+    changed = changed.joined({y, y + 1});
+  }
+  return changed;
+}
+
+std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* after, Size size, Rows within) {
   std::vector<Rect> rects;
   const auto width = static_cast<std::size_t>(std::max(0, size.width));
   const int strips = (size.width + strip_width - 1) / strip_width;
@@ -58,7 +74,7 @@ std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* 
     if (run.top >= 0) rects.push_back({run.left, run.top, run.right - run.left, run.last + 1 - run.top});
     run.top = -1;
   };
-  for (int y = 0; y < size.height; ++y) {
+  for (int y = std::max(0, within.top); y < std::min(size.height, within.bottom); ++y) {
     const std::uint8_t* a = before + y * width;
     const std::uint8_t* b = after + y * width;
     if (std::memcmp(a, b, width) == 0) continue;

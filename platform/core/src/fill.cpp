@@ -1,12 +1,13 @@
+// The polygon fill: a scanline fill of the pixel centres inside by the
+// even-odd rule, together with the outline's pixels; solid upright
+// rectangles as rows.
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <vector>
 
-#include "segment.h"
+#include "fill_edge.h"
 #include "span_fill.h"
 #include "styles.h"
 #include "velmora/core/canvas.h"
@@ -40,54 +41,42 @@ Ink resolve_ink(const DrawSettings& settings, std::uint8_t color) {
   return Ink{color, &rows};
 }
 
-// Columns first..last of a row (row y of the page), clipped by the caller.
-template <bool solid>
-[[gnu::always_inline]] inline void fill_span(std::uint8_t* row, int y, int first, int last,
-                                             const Ink& ink) {
-  if constexpr (solid) {
+// --- Spans ---------------------------------------------------------------------
+//
+// The page, the ink and the edges' tracks go by value: a byte stored through
+// a reference might have changed them, and they would be read again after
+// every span.
+
+void store_pattern(std::uint8_t* row, int y, int first, int last, Ink ink) {
+  for (int x = first; x <= last; ++x) row[x] = ink.at(x, y);
+}
+
+// Columns first..last of row y, all on the page.
+inline void store_span(PageWriter page, int y, int first, int last, Ink ink) {
+  std::uint8_t* row = page.at(0, y);
+  if (ink.rows == nullptr) {
     fill_bytes(row + first, static_cast<std::size_t>(last - first + 1), ink.color);
   } else {
-    for (int x = first; x <= last; ++x) row[x] = ink.at(x, y);
+    store_pattern(row, y, first, last, ink);
   }
 }
 
-// Columns first <= x < end of row y, as far as they lie on the surface.
-template <bool solid>
-[[gnu::always_inline]] inline void fill_piece(const Surface& surface, int y, int first, int end,
-                                              const Ink& ink) {
-  first = std::max(first, 0);
-  end = std::min(end, surface.width);
-  if (y < 0 || y >= surface.height || first >= end) return;
-  fill_span<solid>(surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width, y, first,
-                   end - 1, ink);
+// The columns of `columns` that lie on the page, on row y of the page.
+inline void fill_columns(PageWriter page, int y, Bound columns, Ink ink) {
+  const int first = std::max(columns.start, 0);
+  const int last = std::min(columns.end, page.width) - 1;
+  if (first <= last) store_span(page, y, first, last, ink);
 }
 
-// floor(numerator / denominator), denominator > 0. Most edges start on
-// their top row and are steeper than 45 degrees: their quotients are 0 or
-// -1, found without dividing.
-std::int64_t floor_div(std::int64_t numerator, std::int64_t denominator) {
-  if (numerator >= -denominator && numerator < denominator) return numerator < 0 ? -1 : 0;
-  std::int64_t quotient = numerator / denominator;
-  if (numerator % denominator != 0 && numerator < 0) --quotient;
-  return quotient;
+// Pixels that go out on their own: a level edge, or an edge's bottom row.
+void fill_piece(PageWriter page, int y, Bound columns, Ink ink) {
+  if (y >= 0 && y < page.height) fill_columns(page, y, columns, ink);
 }
 
-constexpr std::int64_t one = std::int64_t{1} << 32;
-
-// base + numerator / divisor in 32.32 fixed point, rounded up. Rounded up,
-// it and k steps (also rounded up) of increment / divisor stay above the
-// exact value by less than k + 2 units, less than the 2^32 / divisor units
-// to the next column: divisors here are below 2^17, and pages have far
-// fewer than 2^14 rows.
-std::int64_t fixed(int base, std::int64_t numerator, int divisor) {
-  const std::int64_t whole = floor_div(numerator, divisor);
-  const std::int64_t rest = numerator - whole * divisor;
-  return (base + whole) * one + (rest * one + divisor - 1) / divisor;
+// The span between two edges on a row.
+Bound span_between(Bound a, Bound b) {
+  return {std::min(a.start, b.start), std::max(a.end, b.end)};
 }
-
-int column(std::int64_t fixed_point) { return static_cast<int>(fixed_point >> 32); }
-
-}  // namespace
 
 // --- The scan: pixel centres inside by the even-odd rule, with the outline --
 //
@@ -96,99 +85,61 @@ int column(std::int64_t fixed_point) { return static_cast<int>(fixed_point >> 32
 // with the ceilings sorted, each pair of them spans the columns from the
 // first up to just before the second.
 //
-// The outline is the line walker's, and on each row an edge's outline
-// pixels touch its crossing's column: a span then runs over them, from the
-// least column either of its edges bounds it by to the greatest. What an
-// edge draws on its bottom row, and a level edge, go out as pieces of their own.
+// The outline is the line walker's, and on each row an edge's outline pixels
+// touch its crossing's column: a span then runs over them, from the least
+// column either of its edges bounds it by to the greatest. What an edge draws
+// on its bottom row, and a level edge, go out as pieces of their own.
 
-// Its bounds, crossing or outline, all move along the edge: dx / height a
-// row. Built in place: a copy read back in wide loads would wait for the
-// narrow stores that set it.
-FillEdge::FillEdge(Point16 a, Point16 b, int y, bool with_outline) {
-  FillEdge& edge = *this;
-  const Point16 top = a.y < b.y ? a : b;
-  const Point16 bottom = a.y < b.y ? b : a;
-  const int height = bottom.y - top.y, dx = bottom.x - top.x, down = y - top.y;
-  edge.y_top = y;
-  edge.y_bottom = bottom.y;
-  edge.x_least = std::min(top.x, bottom.x);
-  edge.x_most = std::max(top.x, bottom.x);
-  edge.outlined = with_outline;
-  edge.runs = false;
-  edge.step = fixed(0, dx, height);
-  edge.crossing_row = std::numeric_limits<int>::min();
-  edge.top_x = top.x;
-  edge.top_y = top.y;
-  edge.delta_x = dx;
-  edge.delta_y = height;
-  const int length = std::abs(dx);
-  if (!with_outline) {  // ceil(top.x + down dx / height)
-    edge.lo = edge.hi = fixed(top.x, std::int64_t{down} * dx + height - 1, height);
-  } else if (length < height) {
-    // Steep: the walker's pixel of row top.y + i is top.x moved by
-    // floor((2 i length + height - 1) / (2 height)) towards bottom.x.
-    const std::int64_t across = 2 * std::int64_t{length} * down;
-    edge.lo = dx >= 0 ? fixed(top.x, height - 1 + across, 2 * height)
-                      : fixed(top.x, height - across, 2 * height);
-    edge.hi = edge.lo + one;
-  } else {
-    // Shallow: walked from its left end, the walker's run on the k-th row
-    // from there starts at the first step whose nearest row is k,
-    // s(k) = ceil((2 k length - length + 1) / (2 height)) for k >= 1, and
-    // ends where the next row's starts. Rows are clamped to the edge.
-    edge.runs = true;
-    if (dx > 0) {
-      // From the top: row y runs from top.x + s(down) to top.x + s(down + 1).
-      edge.lo = fixed(top.x, 2 * std::int64_t{length} * down - length + 2 * height, 2 * height);
-      edge.hi = edge.lo + edge.step;
-    } else {
-      // From the bottom: row y runs from bottom.x + s(k) to bottom.x + s(k + 1),
-      // k = bottom.y - y.
-      edge.hi = fixed(bottom.x, 2 * std::int64_t{length} * (height - down) + length + 2 * height,
-                      2 * height);
-      edge.lo = edge.hi + edge.step;
+// The polygon's edges that cross the rows from first_row on, each set on its
+// first row there. Level edges have no crossings: their outline goes out now.
+void collect_edges(PageWriter page, std::span<const Point16> points, int first_row,
+                   bool with_outline, Ink ink, std::vector<FillEdge>& edges) {
+  edges.clear();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const Point16 a = points[i];
+    const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
+    if (a.y == b.y) {
+      if (with_outline) fill_piece(page, a.y, {std::min(a.x, b.x), std::max(a.x, b.x) + 1}, ink);
+      continue;
+    }
+    // Without an outline an edge ending on the first row draws nothing.
+    if (std::max(a.y, b.y) < first_row + (with_outline ? 0 : 1)) continue;
+    edges.emplace_back(a, b, std::max<int>(std::min(a.y, b.y), first_row), with_outline);
+  }
+}
+
+// The edges that cross row y, and the last row before one of them ends or
+// another begins. An edge that ends on row y draws its bottom row's pixels.
+int start_band(PageWriter page, int y, int last_row, Ink ink, FillScratch& scratch) {
+  scratch.active.clear();
+  int band_last = last_row;
+  for (FillEdge& edge : scratch.edges) {
+    if (edge.y_top > y) {
+      band_last = std::min(band_last, edge.y_top - 1);
+    } else if (edge.y_bottom > y) {
+      scratch.active.push_back(&edge);
+      band_last = std::min(band_last, edge.y_bottom - 1);
+    } else if (edge.y_bottom == y && edge.outlined) {
+      fill_piece(page, y, edge.bound_within_ends(), ink);
     }
   }
+  return band_last;
 }
 
-namespace {
-
-// The columns start <= x < end an edge bounds a span by on the current row.
-// With or without outline pixels, the span between two edges then runs
-// from the least start to the greatest end.
-struct Bound {
-  int start, end;
-};
-
-// Runs need clamping to their edge on its top row; bands without them skip it.
-template <bool with_runs, class Edge>
-[[gnu::always_inline]] inline Bound bound(const Edge& edge) {
-  if constexpr (with_runs) {
-    return {std::max(column(edge.lo), edge.x_least), std::min(column(edge.hi), edge.x_most + 1)};
+// Rows y..last crossed by two edges alone: most rows of most polygons.
+void fill_two_edges(PageWriter page, int y, int last, Ink ink, FillEdge& a, FillEdge& b) {
+  // A band starts on every edge's top row, where its run may reach past it.
+  fill_columns(page, y, span_between(a.bound_within_ends(), b.bound_within_ends()), ink);
+  Track left = a.track, right = b.track;
+  for (++y; y <= last; ++y) {
+    left.advance();
+    right.advance();
+    fill_columns(page, y, span_between(left.bound(), right.bound()), ink);
   }
-  return {column(edge.lo), column(edge.hi)};
-}
-
-template <class Edge>
-[[gnu::always_inline]] inline void advance(Edge& edge) {
-  edge.lo += edge.step;
-  edge.hi += edge.step;
-}
-
-// The span between two edges on a row, clipped to it unless the polygon's
-// columns all lie on the page.
-template <bool solid, bool with_runs, bool clipped = true, class Edge>
-[[gnu::always_inline]] inline void fill_between(std::uint8_t* row, int y, const Edge& a,
-                                                const Edge& b, int last_column,
-                                                const Ink& ink) {
-  const Bound from_a = bound<with_runs>(a), from_b = bound<with_runs>(b);
-  int first = std::min(from_a.start, from_b.start);
-  int last = std::max(from_a.end, from_b.end) - 1;
-  if constexpr (clipped) {
-    first = std::max(first, 0);
-    last = std::min(last, last_column);
-  }
-  if (first <= last) fill_span<solid>(row, y, first, last, ink);
+  left.advance();
+  right.advance();
+  a.track = left;
+  b.track = right;
 }
 
 // Edges in the order of their crossings on the current row. Insertion sort:
@@ -210,141 +161,43 @@ void sort_by_crossing(std::vector<FillEdge*>& edges) {
   }
 }
 
-// The part of an edge that a band's rows read and step, in locals that the
-// pixel stores cannot overwrite. Taken field by field: wide loads of a
-// whole edge would wait for the narrow stores that just set it.
-struct Stepping {
-  std::int64_t lo, hi, step;
-  int x_least, x_most;
-
-  explicit Stepping(const FillEdge& edge)
-      : lo(edge.lo), hi(edge.hi), step(edge.step), x_least(edge.x_least), x_most(edge.x_most) {}
-};
-
-// Rows y..last crossed by these two edges alone (most rows of most
-// polygons), in either order.
-template <bool solid, bool with_runs, bool clipped>
-void fill_two_edges(const Surface& surface, int y, int last, const Ink& shared_ink,
-                    FillEdge& shared_a, FillEdge& shared_b) {
-  const Ink ink = shared_ink;
-  Stepping a(shared_a), b(shared_b);
-  const int last_column = surface.width - 1;
-  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
-  for (; y <= last; ++y, row += surface.width) {
-    fill_between<solid, with_runs, clipped>(row, y, a, b, last_column, ink);
-    advance(a);
-    advance(b);
-  }
-  shared_a.lo = a.lo;
-  shared_a.hi = a.hi;
-  shared_b.lo = b.lo;
-  shared_b.hi = b.hi;
-}
-
-// Each kind of two-edge band has its own row loop, so that its rows do no
-// work for what the band lacks: runs, or columns off the page.
-template <bool solid, bool with_runs>
-void fill_band(const Surface& surface, int y, int last, const Ink& ink, FillEdge& a, FillEdge& b,
-               bool clipped) {
-  if (clipped) {
-    fill_two_edges<solid, with_runs, true>(surface, y, last, ink, a, b);
-  } else {
-    fill_two_edges<solid, with_runs, false>(surface, y, last, ink, a, b);
-  }
-}
-
-// The edge's crossing set on row y, unless a band of more edges left it there:
-// ceil(top.x + (y - top.y) dx / height).
-void cross_row(FillEdge& edge, int y) {
-  if (edge.crossing_row == y) return;
-  const std::int64_t down = y - edge.top_y;
-  edge.crossing = fixed(edge.top_x, down * edge.delta_x + edge.delta_y - 1, edge.delta_y);
-  edge.crossing_row = y;
-}
-
 // Rows y..last crossed by any number of edges, paired in their crossings' order.
-template <bool solid>
-void fill_pairs(const Surface& surface, int y, int last, const Ink& ink,
-                std::vector<FillEdge*>& active) {
-  const int last_column = surface.width - 1;
-  std::uint8_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width;
-  for (FillEdge* edge : active) cross_row(*edge, y);
-  for (; y <= last; ++y, row += surface.width) {
+void fill_pairs(PageWriter page, int y, int last, Ink ink, std::vector<FillEdge*>& active) {
+  for (FillEdge* edge : active) edge->cross_row(y);
+  for (; y <= last; ++y) {
     sort_by_crossing(active);
     for (std::size_t k = 0; k + 1 < active.size(); k += 2) {
-      fill_between<solid, true>(row, y, *active[k], *active[k + 1], last_column, ink);
+      const Bound a = active[k]->bound_within_ends(), b = active[k + 1]->bound_within_ends();
+      fill_columns(page, y, span_between(a, b), ink);
     }
     for (FillEdge* edge : active) {
-      advance(*edge);
-      edge->crossing += edge->step;
+      edge->track.advance();
+      edge->crossing += edge->track.step;
     }
   }
   for (FillEdge* edge : active) edge->crossing_row = y;
 }
 
-// One scan over the rows on the page: edges are clipped in y as they join,
-// each span in x as it is written.
-template <bool solid>
-void fill_scan(const Surface& surface, std::span<const Point16> points, const Ink& ink,
-               bool with_outline, FillScratch& scratch) {
-  int y_min = std::numeric_limits<int>::max(), y_max = std::numeric_limits<int>::min();
-  int x_min = y_min, x_max = y_max;
-  for (const Point16 p : points) {
-    y_min = std::min<int>(y_min, p.y);
-    y_max = std::max<int>(y_max, p.y);
-    x_min = std::min<int>(x_min, p.x);
-    x_max = std::max<int>(x_max, p.x);
-  }
-  // Clip once: spans between edges lie within the corners' columns.
-  const bool clipped = x_min < 0 || x_max >= surface.width;
-  if (y_max < 0 || y_min >= surface.height) return;
-  const int first_row = std::max(y_min, 0);
-  const int last_row = std::min(y_max - 1, surface.height - 1);  // no edge counts on y_max
-
-  std::vector<FillEdge>& edges = scratch.edges;
-  edges.clear();
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const Point16 a = points[i];
-    const Point16 b = points[i + 1 == points.size() ? 0 : i + 1];
-    if (a.y == b.y) {
-      if (with_outline) {
-        fill_piece<solid>(surface, a.y, std::min(a.x, b.x), std::max(a.x, b.x) + 1, ink);
-      }
-      continue;
-    }
-    // Without an outline an edge ending on the first row draws nothing.
-    if (std::max(a.y, b.y) < first_row + (with_outline ? 0 : 1)) continue;
-    edges.emplace_back(a, b, std::max<int>(std::min(a.y, b.y), first_row), with_outline);
-  }
-  // Edges join and leave on the rows where a vertex lies; between those
-  // rows the same edges cross every row. On each such row every edge is
-  // looked at once: polygons have few.
-  std::vector<FillEdge*>& active = scratch.active;
+// The rows of the page that edges cross: from the top corner's row to the
+// row above the bottom corner's, on which no edge counts.
+void fill_scan(PageWriter page, std::span<const Point16> points, Ink ink, bool with_outline,
+               FillScratch& scratch) {
+  const auto [top, bottom] = std::minmax_element(
+      points.begin(), points.end(), [](Point16 a, Point16 b) { return a.y < b.y; });
+  if (bottom->y < 0 || top->y >= page.height) return;
+  const int first_row = std::max<int>(top->y, 0);
+  const int last_row = std::min(bottom->y - 1, page.height - 1);
+  collect_edges(page, points, first_row, with_outline, ink, scratch.edges);
+  // Edges join and leave on the rows where a vertex lies; between those rows
+  // the same edges cross every row. On each such row every edge is looked
+  // at once: polygons have few.
   for (int y = first_row;;) {
-    active.clear();
-    int band_last = last_row;
-    for (FillEdge& edge : edges) {
-      if (edge.y_top > y) {
-        band_last = std::min(band_last, edge.y_top - 1);
-      } else if (edge.y_bottom > y) {
-        active.push_back(&edge);
-        band_last = std::min(band_last, edge.y_bottom - 1);
-      } else if (edge.y_bottom == y && edge.outlined) {
-        const Bound piece = bound<true>(edge);  // its pixels on its bottom row
-        fill_piece<solid>(surface, y, piece.start, piece.end, ink);
-      }
-    }
+    const int band_last = start_band(page, y, last_row, ink, scratch);
     if (y > last_row) return;
-    if (active.size() == 2) {
-      FillEdge& a = *active[0];
-      FillEdge& b = *active[1];
-      if (a.runs || b.runs) {
-        fill_band<solid, true>(surface, y, band_last, ink, a, b, clipped);
-      } else {
-        fill_band<solid, false>(surface, y, band_last, ink, a, b, clipped);
-      }
+    if (scratch.active.size() == 2) {
+      fill_two_edges(page, y, band_last, ink, *scratch.active[0], *scratch.active[1]);
     } else {
-      fill_pairs<solid>(surface, y, band_last, ink, active);
+      fill_pairs(page, y, band_last, ink, scratch.active);
     }
     y = band_last + 1;
   }
@@ -372,40 +225,38 @@ bool as_upright_rectangle(std::span<const Point16> points, Rectangle& rectangle)
 // A solid upright rectangle fills every pixel of its closed area, a span a
 // row. A border in another colour (a solid thin outline is exactly the
 // border) takes the end rows and two bytes of each row between.
-void fill_solid_rectangle(const Surface& surface, const Rectangle& r, std::uint8_t color,
+void fill_solid_rectangle(PageWriter page, Rectangle r, std::uint8_t color,
                           std::optional<std::uint8_t> border) {
   const int first_column = std::max(r.left, 0);
-  const int last_column = std::min(r.right, surface.width - 1);
+  const int last_column = std::min(r.right, page.width - 1);
   const int first_row = std::max(r.top, 0);
-  const int last_row = std::min(r.bottom, surface.height - 1);
+  const int last_row = std::min(r.bottom, page.height - 1);
   if (first_column > last_column || first_row > last_row) return;
   const auto count = static_cast<std::size_t>(last_column - first_column + 1);
-  const auto row_at = [&surface, first_column](int y) {
-    return surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.width + first_column;
-  };
   if (!border || *border == color) {
-    fill_rows(row_at(first_row), surface.width, last_row - first_row + 1, count, color);
+    fill_rows(page.at(first_column, first_row), page.stride, last_row - first_row + 1, count,
+              color);
     return;
   }
   const std::uint8_t edge = *border;
   const int inner_first = std::max(r.top + 1, 0), inner_last = std::min(r.bottom - 1, last_row);
   if (inner_first <= inner_last) {
-    fill_rows(row_at(inner_first), surface.width, inner_last - inner_first + 1, count, color);
+    fill_rows(page.at(first_column, inner_first), page.stride, inner_last - inner_first + 1, count,
+              color);
     for (int y = inner_first; y <= inner_last; ++y) {
-      std::uint8_t* row = row_at(y) - first_column;
-      if (r.left >= 0) row[r.left] = edge;
-      if (r.right < surface.width) row[r.right] = edge;
+      if (r.left >= 0) *page.at(r.left, y) = edge;
+      if (r.right < page.width) *page.at(r.right, y) = edge;
     }
   }
-  if (r.top >= 0) fill_bytes(row_at(r.top), count, edge);
-  if (r.bottom < surface.height) fill_bytes(row_at(r.bottom), count, edge);
+  if (r.top >= 0) fill_bytes(page.at(first_column, r.top), count, edge);
+  if (r.bottom < page.height) fill_bytes(page.at(first_column, r.bottom), count, edge);
 }
 
 }  // namespace
 
 void Canvas::fill_poly(std::span<const Point16> points) {
   if (points.empty()) return;
-  const Surface surface{active_pixels(), mode_.width, mode_.height};
+  const PageWriter page = writer();
   const Ink ink = resolve_ink(settings_, masked(settings_.fill_color));
   // A solid thin line style draws exactly the fill's own outline over it.
   const bool solid_thin_outline = settings_.line_pattern == 0xFFFF && settings_.thickness != 3;
@@ -414,14 +265,12 @@ void Canvas::fill_poly(std::span<const Point16> points) {
   if (ink.rows == nullptr && as_upright_rectangle(points, rectangle)) {
     const std::uint8_t line_color = masked(settings_.color);
     if (solid_thin_outline) {
-      fill_solid_rectangle(surface, rectangle, ink.color, line_color);
+      fill_solid_rectangle(page, rectangle, ink.color, line_color);
       return;
     }
-    fill_solid_rectangle(surface, rectangle, ink.color, std::nullopt);
-  } else if (ink.rows == nullptr) {
-    fill_scan<true>(surface, points, ink, !solid_thin_outline, fill_scratch_);
+    fill_solid_rectangle(page, rectangle, ink.color, std::nullopt);
   } else {
-    fill_scan<false>(surface, points, ink, !solid_thin_outline, fill_scratch_);
+    fill_scan(page, points, ink, !solid_thin_outline, *fill_scratch_);
   }
   if (settings_.line_pattern == 0) return;  // sets no pixel
   for (std::size_t i = 0; i < points.size(); ++i) {

@@ -25,10 +25,10 @@ struct PatternPlot {
 };
 
 template <class Plot>
-void walk_thick(const Surface& surface, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+void walk_thick(PageWriter page, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                 std::int64_t y2, int thickness, Plot& plot) {
   if (thickness != 3) {
-    walk_segment(surface, x1, y1, x2, y2, plot);
+    walk_segment(page, x1, y1, x2, y2, plot);
     return;
   }
   // The neighbours across the minor axis: the same line moved by one pixel.
@@ -36,7 +36,7 @@ void walk_thick(const Surface& surface, std::int64_t x1, std::int64_t y1, std::i
   const std::int64_t dx = x_major ? 0 : 1;
   const std::int64_t dy = x_major ? 1 : 0;
   for (int side = -1; side <= 1; ++side) {
-    walk_segment(surface, x1 + side * dx, y1 + side * dy, x2 + side * dx, y2 + side * dy, plot);
+    walk_segment(page, x1 + side * dx, y1 + side * dy, x2 + side * dx, y2 + side * dy, plot);
   }
 }
 
@@ -45,14 +45,14 @@ void walk_thick(const Surface& surface, std::int64_t x1, std::int64_t y1, std::i
 void Canvas::line(int x1, int y1, int x2, int y2) {
   const std::uint16_t pattern = settings_.line_pattern;
   if (pattern == 0) return;
-  const Surface surface{active_pixels(), mode_.width, mode_.height};
+  const PageWriter page = writer();
   const std::uint8_t color = masked(settings_.color);
   if (pattern == 0xFFFF) {
     SolidPlot plot{color};
-    walk_thick(surface, x1, y1, x2, y2, settings_.thickness, plot);
+    walk_thick(page, x1, y1, x2, y2, settings_.thickness, plot);
   } else {
     PatternPlot plot{color, pattern};
-    walk_thick(surface, x1, y1, x2, y2, settings_.thickness, plot);
+    walk_thick(page, x1, y1, x2, y2, settings_.thickness, plot);
   }
 }
 

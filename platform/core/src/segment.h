@@ -1,5 +1,5 @@
 // The one line walker behind every line and polygon outline: nearest-pixel
-// rule, clipped once to the surface, then stepped without further checks.
+// rule, clipped once to the page, then stepped without further checks.
 #pragma once
 
 #include <algorithm>
@@ -10,14 +10,9 @@
 #include <utility>
 
 #include "span_fill.h"
+#include "velmora/core/canvas.h"
 
 namespace velmora::core {
-
-struct Surface {
-  std::uint8_t* pixels;  // width * height, row by row
-  int width;
-  int height;
-};
 
 // Exact intermediate products of coordinates far outside the 16-bit range.
 __extension__ using Wide = __int128;
@@ -62,12 +57,12 @@ std::int64_t first_step_reaching(std::int64_t offset, std::int64_t length, std::
 
 }  // namespace segment_detail
 
-// Visits the pixels of the segment (x1, y1)-(x2, y2) that lie on the surface.
+// Visits the pixels of the segment (x1, y1)-(x2, y2) that lie on the page.
 // Each step along the major axis (x when |dx| >= |dy|) visits one pixel whose
 // minor coordinate is the one nearest the exact line; exact ties go to the
 // end with the smaller major coordinate, so both directions give one set.
 template <class Plot>
-void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+void walk_segment(PageWriter page, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                   std::int64_t y2, Plot& plot) {
   using segment_detail::magnitude;
 
@@ -83,16 +78,16 @@ void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std:
   const std::int64_t minor_delta = x_major ? y2 - y1 : x2 - x1;
   const std::int64_t rise = magnitude(minor_delta);
   const int sign = minor_delta < 0 ? -1 : 1;
-  const std::int64_t major_last = (x_major ? surface.width : surface.height) - 1;
-  const std::int64_t minor_last = (x_major ? surface.height : surface.width) - 1;
+  const std::int64_t major_last = (x_major ? page.width : page.height) - 1;
+  const std::int64_t minor_last = (x_major ? page.height : page.width) - 1;
 
   std::int64_t first = 0;
   std::int64_t last = length;
-  const bool on_surface = major_start >= 0 && major_start + length <= major_last &&
-                          minor_start >= 0 && minor_start <= minor_last &&
-                          minor_start + minor_delta >= 0 && minor_start + minor_delta <= minor_last;
-  if (!on_surface) {
-    // Steps whose major coordinate is on the surface...
+  const bool on_page = major_start >= 0 && major_start + length <= major_last &&
+                       minor_start >= 0 && minor_start <= minor_last &&
+                       minor_start + minor_delta >= 0 && minor_start + minor_delta <= minor_last;
+  if (!on_page) {
+    // Steps whose major coordinate is on the page...
     first = std::max<std::int64_t>(0, -major_start);
     last = std::min(length, major_last - major_start);
     // ...and whose minor offset keeps the minor coordinate on it.
@@ -109,7 +104,7 @@ void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std:
     if (first > last) return;
   }
 
-  // Offset and error term at the first step on the surface.
+  // Offset and error term at the first step on the page.
   const std::int64_t two_length = 2 * length;
   const std::int64_t two_rise = 2 * rise;
   std::int64_t offset = 0;
@@ -126,13 +121,13 @@ void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std:
   int x = static_cast<int>(x_major ? major : minor);
   int y = static_cast<int>(x_major ? minor : major);
   const std::int64_t count = last - first + 1;
-  std::ptrdiff_t index = static_cast<std::ptrdiff_t>(y) * surface.width + x;
+  std::ptrdiff_t index = static_cast<std::ptrdiff_t>(y) * page.stride + x;
 
   if constexpr (Plot::solid) {
     if (x_major) {  // a run a row, each stored at once
-      std::uint8_t* const pixels = surface.pixels;
+      std::uint8_t* const pixels = page.pixels;
       const std::uint8_t color = plot.color;
-      const std::ptrdiff_t row_step = sign * static_cast<std::ptrdiff_t>(surface.width);
+      const std::ptrdiff_t row_step = sign * page.stride;
       std::ptrdiff_t run = index;
       for (std::int64_t n = 1; n < count; ++n) {
         ++index;
@@ -152,10 +147,10 @@ void walk_segment(const Surface& surface, std::int64_t x1, std::int64_t y1, std:
   // The page and the plot in locals: a byte store may alias anything, and
   // they would be read again after every pixel.
   Plot local_plot = plot;
-  std::uint8_t* const pixels = surface.pixels;
+  std::uint8_t* const pixels = page.pixels;
   local_plot.start(reversed ? length - first : first, reversed ? -1 : 1);
-  const std::ptrdiff_t major_step = x_major ? 1 : surface.width;
-  const std::ptrdiff_t minor_step = x_major ? sign * surface.width : sign;
+  const std::ptrdiff_t major_step = x_major ? 1 : page.stride;
+  const std::ptrdiff_t minor_step = x_major ? sign * page.stride : sign;
   const int major_dx = x_major ? 1 : 0;
   const int minor_dx = x_major ? 0 : sign;
   if (rise == 0) {  // straight along an axis: no error term to keep

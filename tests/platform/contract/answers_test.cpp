@@ -39,7 +39,8 @@ TEST_P(Answers, HelpInBothSpellingsPrintsTheUsageSettingsAndManual) {
     const ProcessResult r = answer(GetParam(), {spelling}, dir.file("last.png"));
     EXPECT_EQ(r.exit_status, 0) << spelling;
     EXPECT_EQ(r.err, "") << spelling;
-    EXPECT_TRUE(r.out.starts_with("Usage: " + program + " [-h | --help] [--version]\n")) << r.out;
+    EXPECT_TRUE(r.out.starts_with(usage_line(program) + "\n")) << r.out;
+    EXPECT_TRUE(r.out.starts_with("Usage: " + program + " [-h | --help] [--version]")) << r.out;
     EXPECT_EQ(r.out, program_help(program)) << spelling;
     for (const Setting& setting : settings()) {
       const bool named = r.out.find(std::string(setting.name) + "=") != std::string::npos;

@@ -42,27 +42,33 @@ TEST(ReadArguments, TheRefusalNamesTheProgramRun) {
             "rockfield takes no arguments; its settings are VELMORA_* variables, see rockfield --help");
 }
 
-// A surface's options are rows of their own; here two planted ones.
+// A screen saver's options are rows of the table; a planted one is read the
+// same way.
 TEST(ReadArguments, AnOptionOfTheTableIsKeptWithItsValue) {
-  std::vector<Argument> table(arguments().begin(), arguments().end());
-  table.push_back({"--window-id", "ID", "show in the window ID", ArgumentAction::option});
-  table.push_back({"--root", "", "show on the root window", ArgumentAction::option});
-
-  const GivenArguments both = read_arguments("globe", {"--root", "--window-id", "0x2a"}, table);
+  const GivenArguments both = read_arguments("globe", {"--root", "--window-id", "0x2a"});
   EXPECT_EQ(both.outcome, Outcome::run);
   EXPECT_EQ(both.values, (std::map<std::string, std::string>{{"--root", ""}, {"--window-id", "0x2a"}}));
 
-  const GivenArguments missing = read_arguments("globe", {"--window-id"}, table);
-  EXPECT_EQ(missing.outcome, Outcome::refused);
-  EXPECT_EQ(missing.refusal, "globe: --window-id needs ID; see globe --help");
+  const GivenArguments joined = read_arguments("globe", {"--window-id=12"});
+  EXPECT_EQ(joined.outcome, Outcome::run);
+  EXPECT_EQ(joined.values, (std::map<std::string, std::string>{{"--window-id", "12"}}));
 
-  EXPECT_EQ(read_arguments("globe", {"--root", "x"}, table).refusal, stray_line);
+  // A value left out is the saver reader's to refuse, with its own line.
+  const GivenArguments missing = read_arguments("globe", {"--window-id"});
+  EXPECT_EQ(missing.outcome, Outcome::run);
+  EXPECT_EQ(missing.values, (std::map<std::string, std::string>{{"--window-id", ""}}));
+
+  EXPECT_EQ(read_arguments("globe", {"--root", "x"}).refusal, stray_line);
+  EXPECT_EQ(read_arguments("globe", {"--root=1"}).refusal, stray_line);  // takes no value
+
+  std::vector<Argument> table(arguments().begin(), arguments().end());
+  table.push_back({"--planted", "N", "a planted option", ArgumentAction::option});
+  EXPECT_EQ(read_arguments("globe", {"--planted", "3"}, table).values.at("--planted"), "3");
+  EXPECT_EQ(read_arguments("globe", {"--planted", "3"}).refusal, stray_line);
 }
 
 TEST(KeptArguments, AnOptionNotGivenIsNull) {
-  std::vector<Argument> table(arguments().begin(), arguments().end());
-  table.push_back({"--window-id", "ID", "show in the window ID", ArgumentAction::option});
-  keep_arguments(read_arguments("globe", {"--window-id", "7"}, table));
+  keep_arguments(read_arguments("globe", {"--window-id", "7"}));
   ASSERT_NE(argument_value("--window-id"), nullptr);
   EXPECT_EQ(*argument_value("--window-id"), "7");
   EXPECT_EQ(argument_value("--root"), nullptr);

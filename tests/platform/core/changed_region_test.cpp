@@ -55,6 +55,42 @@ TEST(ChangedRects, ChangesFarApartInTheSameRowsAreRectsOfTheirOwn) {
   }
 }
 
+TEST(ChangedRects, OnlyTheRowsWithinAreLookedAt) {
+  const std::vector<std::uint8_t> before = page({}), after = page({{1, 1}, {2, 5}, {3, 9}});
+  const struct {
+    Rows within;
+    std::vector<Rect> rects;
+  } cases[] = {
+      {{0, 12}, {{1, 1, 3, 9}}},
+      {{2, 9}, {{2, 5, 1, 1}}},
+      {{5, 6}, {{2, 5, 1, 1}}},
+      {{6, 9}, {}},
+      {{0, 0}, {}},
+      {{-3, 40}, {{1, 1, 3, 9}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(changed_rects(before.data(), after.data(), {8, 12}, c.within), c.rects)
+        << c.within.top << ".." << c.within.bottom;
+}
+
+TEST(CopyChangedRows, CopiesTheRowsThatDifferAndSaysWhichRange) {
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> from;
+    Rows rows;
+  } cases[] = {
+      {"nothing", page({}), {0, 0}},
+      {"one row", page({{4, 3}}), {3, 4}},
+      {"first and last", page({{0, 0}, {7, 11}}), {0, 12}},
+      {"two apart", page({{2, 2}, {5, 6}}), {2, 7}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> into = page({});
+    EXPECT_EQ(copy_changed_rows(c.from.data(), into.data(), {8, 12}), c.rows) << c.what;
+    EXPECT_EQ(into, c.from) << c.what;
+  }
+}
+
 TEST(ChangedRects, ManyScatteredChangesBecomeOneRect) {
   std::vector<std::uint8_t> before(10 * 800, 0), after = before;
   for (int y = 0; y < 800; y += 6) after[y * 10 + y % 10] = 1;  // 134 runs to row 798, x 0 to 8

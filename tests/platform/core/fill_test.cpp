@@ -7,6 +7,7 @@
 #include <ostream>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -291,54 +292,60 @@ TEST(FillPoly, UprightRectanglesOfEveryRunLengthCoverExactlyTheirColumns) {
   }
 }
 
-TEST(FillPattern, UserPatternCoversInteriorAndOutline) {
-  Canvas canvas = make_canvas(8, 4);
-  canvas.set_line_style(4, 0, 1);
-  canvas.set_fill_pattern({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 2);
-  const Point16 box[] = {{0, 0}, {7, 0}, {7, 3}, {0, 3}};
-  canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"2.2.2.2.",
-                                   ".2.2.2.2",
-                                   "2.2.2.2.",
-                                   ".2.2.2.2"}));
-}
+constexpr std::array<std::uint8_t, 8> checkerboard = {0xAA, 0x55, 0xAA, 0x55,
+                                                      0xAA, 0x55, 0xAA, 0x55};
 
-TEST(FillPattern, PatternIsAnchoredToTheScreenAndZeroBitsErase) {
-  Canvas canvas = make_canvas(8, 4);
-  paint_all(canvas, 3);
-  canvas.set_line_style(4, 0, 1);
-  canvas.set_fill_pattern({0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 2);
-  const Point16 box[] = {{3, 1}, {6, 1}, {6, 2}, {3, 2}};
-  canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"33333333",
-                                   "3332.2.3",
-                                   "333.2.23",
-                                   "33333333"}));
-}
+// A box filled with its outline hidden, on a page painted in one colour.
+struct StyledBox {
+  const char* what;
+  int width, height, background;
+  void (*style)(Canvas&);
+  std::array<Point16, 4> box;
+  std::string expected;
+};
 
-TEST(FillPattern, EmptyStyleFillsWithZero) {
-  Canvas canvas = make_canvas(5, 4);
-  paint_all(canvas, 3);
-  canvas.set_line_style(4, 0, 1);
-  canvas.set_fill_style(0, 9);
-  const Point16 box[] = {{1, 1}, {3, 1}, {3, 2}, {1, 2}};
-  canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"33333",
-                                   "3...3",
-                                   "3...3",
-                                   "33333"}));
-}
-
-TEST(FillPattern, StyleOutOfRangeInTheSettingsFillsSolidly) {
-  Canvas canvas = make_canvas(4, 3);
-  canvas.set_line_style(4, 0, 1);
-  canvas.settings().fill_style = static_cast<FillStyle>(99);
-  canvas.settings().fill_color = 6;
-  const Point16 box[] = {{0, 0}, {3, 0}, {3, 2}, {0, 2}};
-  canvas.fill_poly(box);
-  EXPECT_EQ(picture(canvas), rows({"6666",
-                                   "6666",
-                                   "6666"}));
+TEST(FillPattern, EachStyleFillsABoxAsPictured) {
+  const StyledBox cases[] = {
+      {"a user pattern covers the interior and the outline", 8, 4, 0,
+       [](Canvas& c) { c.set_fill_pattern(checkerboard, 2); },
+       {{{0, 0}, {7, 0}, {7, 3}, {0, 3}}},
+       rows({"2.2.2.2.",
+             ".2.2.2.2",
+             "2.2.2.2.",
+             ".2.2.2.2"})},
+      {"a pattern is anchored to the screen and its zero bits erase", 8, 4, 3,
+       [](Canvas& c) { c.set_fill_pattern(checkerboard, 2); },
+       {{{3, 1}, {6, 1}, {6, 2}, {3, 2}}},
+       rows({"33333333",
+             "3332.2.3",
+             "333.2.23",
+             "33333333"})},
+      {"the empty style fills with 0", 5, 4, 3,
+       [](Canvas& c) { c.set_fill_style(0, 9); },
+       {{{1, 1}, {3, 1}, {3, 2}, {1, 2}}},
+       rows({"33333",
+             "3...3",
+             "3...3",
+             "33333"})},
+      {"a style out of range in the settings fills solidly", 4, 3, 0,
+       [](Canvas& c) {
+         c.settings().fill_style = static_cast<FillStyle>(99);
+         c.settings().fill_color = 6;
+       },
+       {{{0, 0}, {3, 0}, {3, 2}, {0, 2}}},
+       rows({"6666",
+             "6666",
+             "6666"})},
+  };
+  for (const StyledBox& c : cases) {
+    SCOPED_TRACE(c.what);
+    Canvas canvas = make_canvas(c.width, c.height);
+    paint_all(canvas, c.background);
+    canvas.set_line_style(4, 0, 1);
+    c.style(canvas);
+    canvas.fill_poly(c.box);
+    EXPECT_EQ(picture(canvas), c.expected);
+  }
 }
 
 TEST(FillPattern, BuiltInPatternsAreDistinctMixesOfSetAndClearPixels) {

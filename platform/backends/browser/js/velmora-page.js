@@ -116,14 +116,22 @@ function velmoraRun(program, createModule) {
     return true;
   };
 
-  Run.prototype.present = function (bytes, width, height) {
-    var context = screen.getContext('2d');
-    if (!this.image || this.image.width !== width || this.image.height !== height) {
-      this.image = context.createImageData(width, height);
+  // The page's bytes are read where they lie in the module's memory (a view
+  // made anew when that memory grew or moved); only the rectangles that
+  // changed are put on the canvas, and a frame that changed nothing costs
+  // no drawing at all.
+  Run.prototype.present = function (memory, at, width, height, rects) {
+    if (!this.image || this.memory !== memory || this.at !== at ||
+        this.image.width !== width || this.image.height !== height) {
+      this.image = new ImageData(new Uint8ClampedArray(memory, at, width * height * 4), width, height);
+      this.memory = memory;
+      this.at = at;
     }
-    this.image.data.set(bytes);
-    context.putImageData(this.image, 0, 0);
-    dirty = true;
+    var context = screen.getContext('2d');
+    for (var i = 0; i + 3 < rects.length; i += 4) {
+      context.putImageData(this.image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
+    }
+    if (rects.length) dirty = true;
     shown.frames += 1;
     shown.times.push(window.performance.now());
     if (shown.times.length > 4096) shown.times.shift();

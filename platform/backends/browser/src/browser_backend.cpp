@@ -3,6 +3,8 @@
 // close); these few calls are the whole bridge.
 #include <emscripten.h>
 
+#include <vector>
+
 #include "rgba_page.h"
 #include "velmora/backends/browser.h"
 
@@ -16,9 +18,11 @@ EM_JS(int, page_open, (int width, int height, double pixel_aspect, int correct_a
   return page.open(width, height, pixel_aspect, correct_aspect !== 0, UTF8ToString(title)) ? 1 : 0;
 });
 
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
+// The page's bytes stay in the module's memory; rects holds count
+// rectangles (x, y, width, height) that changed since the last present.
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, const int* rects, int count), {
   var page = Module['velmoraPage'];
-  if (page) page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  if (page) page.present(HEAPU8.buffer, rgba, width, height, HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count));
 });
 
 // -1 when no key is waiting, else the character code plus 256 times the scan code.
@@ -63,8 +67,9 @@ class BrowserBackend final : public Backend {
   }
 
   void present(const Frame& frame) override {
-    page_.fill(frame);
-    page_present(page_.bytes(), frame.width, frame.height);
+    rects_.clear();
+    for (const core::Rect& r : page_.update(frame)) rects_.insert(rects_.end(), {r.x, r.y, r.width, r.height});
+    page_present(page_.bytes(), frame.width, frame.height, rects_.data(), static_cast<int>(rects_.size() / 4));
   }
 
   PollStatus poll(KeySink& keys) override {
@@ -101,6 +106,7 @@ class BrowserBackend final : public Backend {
   }
 
   RgbaPage page_;
+  std::vector<int> rects_;
   double last_yield_ = 0;
 };
 

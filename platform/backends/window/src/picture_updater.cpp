@@ -6,7 +6,7 @@
 namespace velmora::backends::window {
 
 const std::vector<Rect>& PictureUpdater::update(const Frame& frame, const std::uint32_t* colors, Size target,
-                                                std::uint32_t* out, std::ptrdiff_t stride) {
+                                                std::uint32_t* out, std::ptrdiff_t stride, core::Rows changed) {
   const Size size{frame.width, frame.height};
   const std::size_t count = static_cast<std::size_t>(size.width) * size.height;
   const bool same_palette =
@@ -23,7 +23,7 @@ const std::vector<Rect>& PictureUpdater::update(const Frame& frame, const std::u
     known_ = true;
     return written_;
   }
-  for (const Rect& part : changed_rects(previous_.data(), frame.pixels.data(), size)) {
+  for (const Rect& part : changed_rects(previous_.data(), frame.pixels.data(), size, changed)) {
     Rect reach = scaler_.reach(part);
     scaler_.scale_part(frame.pixels.data(), colors, out, stride, reach);
     written_.push_back(reach);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "letterbox.h"
@@ -19,10 +20,12 @@ class PictureUpdater {
   void invalidate() { known_ = false; }
 
   // Brings the picture (target pixels at out, stride pixels a row) up to
-  // frame, with colors the frame's palette in the picture's format. Returns
-  // the target rectangles written; empty when nothing changed.
+  // frame, with colors the frame's palette in the picture's format; only
+  // the rows of changed may differ from the frame it shows. Returns the
+  // target rectangles written; empty when nothing changed.
   const std::vector<Rect>& update(const Frame& frame, const std::uint32_t* colors, Size target,
-                                  std::uint32_t* out, std::ptrdiff_t stride);
+                                  std::uint32_t* out, std::ptrdiff_t stride,
+                                  core::Rows changed = {0, std::numeric_limits<int>::max()});
   // Whether the last update scaled the whole picture.
   bool whole() const { return whole_; }
 

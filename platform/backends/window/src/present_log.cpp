@@ -34,8 +34,10 @@ void PresentLog::open(const std::string& path) {
   if (!file_) tell_failure(path, errno);
 }
 
-void PresentLog::shown() {
-  if (file_) std::fprintf(file_, "%.6f %.6f\n", seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID));
+void PresentLog::shown(std::int64_t pixels) {
+  if (file_)
+    std::fprintf(file_, "%.6f %.6f %lld\n", seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID),
+                 static_cast<long long>(pixels));
 }
 
 void PresentLog::close() {

@@ -1,8 +1,10 @@
 // VELMORA_PRESENT_TIMES: one line for every frame the window really shows,
-// "SECONDS CPU_SECONDS" (the monotonic clock, the process's CPU time), so
-// the pacing and the cost of a real run can be measured from outside.
+// "SECONDS CPU_SECONDS PIXELS" (the monotonic clock, the process's CPU time,
+// the window pixels written for it), so the pacing and the cost of a real
+// run can be measured from outside.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -19,7 +21,7 @@ class PresentLog {
   // written is said on stderr and the run goes on.
   void open(const std::string& path);
   // A frame is on the screen now.
-  void shown();
+  void shown(std::int64_t pixels);
   void close();
 
  private:

@@ -68,7 +68,7 @@ RendererPresenter::~RendererPresenter() {
   SDL_DestroyRenderer(renderer_);
 }
 
-bool RendererPresenter::upload(const Frame& frame) {
+bool RendererPresenter::upload(const Frame& frame, core::Rows changed) {
   Size size{frame.width, frame.height};
   const bool same_palette = palette_.size() == frame.palette.size() &&
                             std::equal(palette_.begin(), palette_.end(), frame.palette.begin());
@@ -88,7 +88,7 @@ bool RendererPresenter::upload(const Frame& frame) {
   if (whole)
     parts.push_back({0, 0, size.width, size.height});
   else
-    parts = changed_rects(previous_.data(), frame.pixels.data(), size);
+    parts = changed_rects(previous_.data(), frame.pixels.data(), size, changed);
   ColorTable colors = argb_table(frame.palette);
   for (const Rect& part : parts) {
     staging_.resize(static_cast<std::size_t>(part.width) * part.height);
@@ -118,11 +118,12 @@ SDL_Texture* RendererPresenter::prescaled(Size size) {
   return prescaled_texture_;
 }
 
-bool RendererPresenter::show(const Frame& frame, Size shape) {
+bool RendererPresenter::show(const Frame& frame, Size shape, core::Rows changed) {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
   picture_ = letterbox({width, height}, shape);
-  if (!upload(frame)) return false;
+  written_ = static_cast<std::int64_t>(width) * height;
+  if (!upload(frame, changed)) return false;
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);

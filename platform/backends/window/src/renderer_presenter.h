@@ -28,15 +28,17 @@ class RendererPresenter final : public Presenter {
   static std::unique_ptr<RendererPresenter> create(SDL_Window* window, RendererChoice choice);
   ~RendererPresenter() override;
 
-  bool show(const Frame& frame, Size shape) override;
+  bool show(const Frame& frame, Size shape, core::Rows changed) override;
   // The texture is sent whole next time (a renderer may lose it).
   void invalidate() override { previous_.clear(); }
   Rect picture() const override { return picture_; }
+  // The GPU draws the whole window every time.
+  std::int64_t written() const override { return written_; }
   const char* name() const override { return name_; }
 
  private:
   RendererPresenter(SDL_Renderer* renderer, const char* name) : renderer_(renderer), name_(name) {}
-  bool upload(const Frame& frame);
+  bool upload(const Frame& frame, core::Rows changed);
   SDL_Texture* prescaled(Size size);
 
   SDL_Renderer* renderer_;
@@ -49,6 +51,7 @@ class RendererPresenter final : public Presenter {
   SDL_Texture* prescaled_texture_ = nullptr;
   Size prescaled_size_{0, 0};
   Rect picture_{0, 0, 0, 0};
+  std::int64_t written_ = 0;
 };
 
 }  // namespace velmora::backends::window

@@ -18,7 +18,7 @@ void SurfacePresenter::lay_out(SDL_Surface* surface, Size shape) {
   updater_.invalidate();
 }
 
-bool SurfacePresenter::show(const Frame& frame, Size shape) {
+bool SurfacePresenter::show(const Frame& frame, Size shape, core::Rows changed) {
   // The surface is made anew after every resize of the window.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return false;
@@ -37,7 +37,7 @@ bool SurfacePresenter::show(const Frame& frame, Size shape) {
     ColorTable colors = color_table(frame.palette, surface->format);
     for (const Rect& r : updater_.update(frame, colors.data(), target,
                                          reinterpret_cast<std::uint32_t*>(origin) + picture_.x,
-                                         surface->pitch / 4))
+                                         surface->pitch / 4, changed))
       rects_.push_back({picture_.x + r.x, picture_.y + r.y, r.width, r.height});
   } else {
     ColorTable colors = argb_table(frame.palette);
@@ -51,6 +51,8 @@ bool SurfacePresenter::show(const Frame& frame, Size shape) {
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
+  written_ = 0;
+  for (const SDL_Rect& r : rects_) written_ += static_cast<std::int64_t>(r.w) * r.h;
   // After a change the bars are new too; otherwise only what was scaled.
   bool sent = true;
   if (fresh)

@@ -20,9 +20,10 @@ class SurfacePresenter final : public Presenter {
   // nullptr when the window has no framebuffer of its own.
   static std::unique_ptr<SurfacePresenter> create(SDL_Window* window);
 
-  bool show(const Frame& frame, Size shape) override;
+  bool show(const Frame& frame, Size shape, core::Rows changed) override;
   void invalidate() override { updater_.invalidate(); }
   Rect picture() const override { return picture_; }
+  std::int64_t written() const override { return written_; }
   const char* name() const override { return "surface"; }
 
  private:
@@ -37,6 +38,7 @@ class SurfacePresenter final : public Presenter {
   Rect picture_{0, 0, 0, 0};
   PictureUpdater updater_;
   std::vector<SDL_Rect> rects_;  // what the last show sent
+  std::int64_t written_ = 0;
   SharpBilinear scaler_;                // for framebuffers that are not 32-bit
   std::vector<std::uint32_t> staging_;
 };

@@ -1,5 +1,9 @@
 #include "window_backend.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +12,7 @@
 
 #include "key_translation.h"
 #include "renderer_presenter.h"
+#include "saver_window.h"
 #include "screenshot.h"
 #include "surface_presenter.h"
 #include "x11_watch.h"
@@ -44,27 +49,44 @@ bool set(const char* variable) {
 }
 
 // SDL falls back on drivers that show nothing (offscreen, dummy) when no
-// display is there; those only when SDL_VIDEODRIVER asks for them. Wayland
-// only where it can be, so that its library does not complain otherwise.
-void choose_video_drivers() {
+// display is there; those only when SDL_VIDEODRIVER asks for them. A
+// Wayland desktop gets a Wayland window, X11 (XWayland) when that fails;
+// Wayland otherwise only where it can be, so that its library does not
+// complain. A screen saver's window is an X window.
+void choose_video_drivers(bool saver) {
   if (set("SDL_VIDEODRIVER")) return;
-  bool wayland = set("WAYLAND_DISPLAY") || set("XDG_RUNTIME_DIR");
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+  const char* drivers = "x11,KMSDRM";
+  if (saver)
+    drivers = "x11";
+  else if (set("WAYLAND_DISPLAY"))
+    drivers = "wayland,x11,KMSDRM";
+  else if (set("XDG_RUNTIME_DIR"))
+    drivers = "x11,wayland,KMSDRM";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
 }
 
 // The platform names the display variables; SDL's list of the drivers it
 // tried adds nothing, unless SDL_VIDEODRIVER chose them.
 std::string no_display_reason() { return set("SDL_VIDEODRIVER") ? SDL_GetError() : ""; }
 
-bool start_video() {
+// A sleep ends up to the thread's timer slack late (50 us unless set): a
+// microsecond lets a frame's wait end on time asleep rather than spinning.
+void wake_on_time() {
+#ifdef __linux__
+  prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
+#endif
+}
+
+bool start_video(bool saver) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  choose_video_drivers();
+  choose_video_drivers(saver);
   // Our scaler writes the window's own pixels; SDL must not put a renderer
   // behind them. Signals stay the platform's.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  guard_x11_errors();
+  guard_x11_errors(saver);
+  wake_on_time();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   static const bool guarded = (std::atexit(close_at_exit), true);
   (void)guarded;
@@ -109,7 +131,7 @@ WindowBackend::~WindowBackend() { close(); }
 
 OpenStatus WindowBackend::open(const SurfaceRequest& request) {
   open_failure_.clear();
-  if (!start_video()) {
+  if (!start_video(request.saver.has_value())) {
     open_failure_ = no_display_reason();
     return OpenStatus::no_display;
   }
@@ -121,11 +143,11 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
   if (!window_) {
     shape_ = shape;
     if (!create_window()) {
-      open_failure_ = SDL_GetError();
+      if (open_failure_.empty()) open_failure_ = SDL_GetError();
       close();
       return OpenStatus::no_display;
     }
-  } else {
+  } else if (!saver()) {
     const Size old_shape = shape_;
     SDL_SetWindowTitle(window_, request.title.c_str());
     // A new mode of another shape gets its own size; the same shape keeps
@@ -136,9 +158,14 @@ OpenStatus WindowBackend::open(const SurfaceRequest& request) {
       SDL_SetWindowSize(window_, place.size.width, place.size.height);
       SDL_SetWindowPosition(window_, place.x, place.y);
     }
+  } else {
+    shape_ = shape;
   }
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
+  // The saver shows its window itself.
+  if (!saver()) {
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
   hidden_ = false;
   take_refresh_rate();
   open_backend = this;
@@ -166,6 +193,7 @@ FirstWindow WindowBackend::plan_window(int display) {
 
 bool WindowBackend::create_window() {
   if (!request_.present_times.empty()) present_log_.open(request_.present_times);
+  if (saver()) return create_saver_window();
   FirstWindow place = plan_window(0);
   Path path = choose_path();
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -180,6 +208,16 @@ bool WindowBackend::create_window() {
   return presenter_ != nullptr;
 }
 
+// The saver's window as it is: its size, no title of ours, never full
+// screen; our own scaler draws into it.
+bool WindowBackend::create_saver_window() {
+  window_ = open_saver_window(*request_.saver, open_failure_);
+  if (!window_) return false;
+  presenter_ = make_presenter(window_, Path::surface);
+  watch_window(window_);
+  return presenter_ != nullptr;
+}
+
 void WindowBackend::take_refresh_rate() {
   SDL_DisplayMode mode{};
   int rate = 0;
@@ -191,8 +229,15 @@ void WindowBackend::take_refresh_rate() {
 
 void WindowBackend::present(const Frame& frame) {
   // A copy: the program draws its next pass on the page before a held-back
-  // frame, an expose or a pause shows this one.
-  latest_pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+  // frame, an expose or a pause shows this one. Only the rows that changed
+  // are copied, and only those are looked at again when it is shown.
+  if (latest_ && latest_pixels_.size() == frame.pixels.size() && latest_->width == frame.width) {
+    changed_ = changed_.joined(
+        core::copy_changed_rows(frame.pixels.data(), latest_pixels_.data(), {frame.width, frame.height}));
+  } else {
+    latest_pixels_.assign(frame.pixels.begin(), frame.pixels.end());
+    changed_ = {0, frame.height};
+  }
   latest_palette_.assign(frame.palette.begin(), frame.palette.end());
   latest_ = frame;
   latest_->pixels = latest_pixels_;
@@ -233,15 +278,16 @@ void WindowBackend::wait_until(double t, KeySink& keys) {
       if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000))) handle(event, keys);
       continue;
     }
-    // ...then the last millisecond or two on the clock alone: events wait
-    // for the next turn, rather than asking the X server on every yield.
-    if (left > 0.0002) std::this_thread::sleep_for(std::chrono::duration<double>(left - 0.0001));
-    while (now() < wake) std::this_thread::yield();
+    // ...then the last millisecond or two asleep on the clock alone (the
+    // thread's timer slack is small, so it wakes on time without spinning):
+    // events wait for the next turn.
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
 }
 
 void WindowBackend::hide() {
-  if (window_ && !lost_) SDL_HideWindow(window_);
+  // A saver's window stays the saver's to show or hide.
+  if (window_ && !lost_ && !saver()) SDL_HideWindow(window_);
   hidden_ = true;
   latest_.reset();
   pending_ = false;
@@ -301,6 +347,8 @@ void WindowBackend::handle(const SDL_Event& event, KeySink& keys) {
 }
 
 void WindowBackend::handle_key(const SDL_KeyboardEvent& event, KeySink& keys) {
+  // A screen saver's keys are the saver's: it ends us with a signal.
+  if (saver()) return;
   KeyPress press = translate_key(event.keysym.sym, event.keysym.mod);
   if (press.action == KeyAction::none) return;
   text_ = TextInput::swallow;
@@ -335,7 +383,7 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& event, KeySink& keys) {
 void WindowBackend::handle_text(const SDL_TextInputEvent& event, KeySink& keys) {
   // Text belongs to the key press just before it, which may have made its
   // key already (Alt+letter) or ended a pause.
-  if (text_ != TextInput::accept || paused_) return;
+  if (text_ != TextInput::accept || paused_ || saver()) return;
   text_ = TextInput::swallow;
   for (const char* c = event.text; *c; ++c)
     if (*c >= ' ' && *c <= '~') keys.key({static_cast<std::uint8_t>(*c), 0});
@@ -376,11 +424,23 @@ void WindowBackend::draw() {
   if (lost_) return;
   // A hidden or minimised window costs nothing; it is redrawn when shown.
   if (!shown(window_)) return;
-  if (!presenter_->show(*latest_, shape_)) return;
+  const Frame& fitted = shrinker_.fit(*latest_, picture_size());
+  // A shrunk picture's rows are not the page's: show all of it.
+  const core::Rows changed = &fitted == &*latest_ ? changed_ : core::Rows{0, fitted.height};
+  if (!presenter_->show(fitted, shape_, changed)) return;
+  changed_ = {0, 0};
   last_drawn_ = now();
   throttle_.shown(last_drawn_);
   ++frames_drawn_;
-  present_log_.shown();
+  present_log_.shown(presenter_->written());
+}
+
+// The picture's size in the window's real pixels, as the presenters place it.
+Size WindowBackend::picture_size() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  Rect picture = letterbox({width, height}, shape_);
+  return {picture.width, picture.height};
 }
 
 void WindowBackend::set_fullscreen(bool full) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_shrinker.h"
 #include "present_log.h"
 #include "presenter.h"
 #include "show_throttle.h"
@@ -49,6 +50,9 @@ class WindowBackend final : public Backend {
   // The window's size and place for the current shape on that display.
   FirstWindow plan_window(int display);
   bool create_window();
+  bool create_saver_window();
+  bool saver() const { return request_.saver.has_value(); }
+  Size picture_size() const;
   void take_refresh_rate();
   void pump(KeySink& keys);
   void notice_loss();
@@ -64,12 +68,14 @@ class WindowBackend final : public Backend {
 
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
+  FrameShrinker shrinker_;
   SurfaceRequest request_;
   Size shape_{0, 0};
   std::optional<Frame> latest_;  // in latest_pixels_ and latest_palette_
   std::vector<std::uint8_t> latest_pixels_;
   std::vector<core::Rgb> latest_palette_;
   bool pending_ = false;   // latest_ is not on the screen yet
+  core::Rows changed_{0, 0};  // the rows of latest_ that may differ from the frame drawn before
   bool closed_ = false;    // the user closed the window; told by the next poll
   bool paused_ = false;
   bool lost_ = false;      // destroyed by another client: never touched again

@@ -16,6 +16,7 @@ namespace {
 
 ::Window watched = 0;
 bool lost = false;
+bool someone_elses = false;
 int (*previous_handler)(Display*, XErrorEvent*) = nullptr;
 
 int on_error(Display* display, XErrorEvent* error) {
@@ -23,12 +24,18 @@ int on_error(Display* display, XErrorEvent* error) {
     lost = true;
     return 0;
   }
+  // A screen saver's window is gone before its signal reaches us, and SDL
+  // then asks about windows of its own on it, or names a window id that
+  // is no window: nothing to draw, and no reason to end otherwise than
+  // by the saver's signal or the failure to open.
+  if (someone_elses) return 0;
   return previous_handler ? previous_handler(display, error) : 0;
 }
 
 }  // namespace
 
-void guard_x11_errors() {
+void guard_x11_errors(bool in_someone_elses_window) {
+  someone_elses = in_someone_elses_window;
   static bool installed = false;
   if (installed) return;
   previous_handler = XSetErrorHandler(on_error);
@@ -74,7 +81,7 @@ bool window_manager_running(SDL_Window* window) {
 
 #else
 
-void guard_x11_errors() {}
+void guard_x11_errors(bool) {}
 void watch_window(SDL_Window*) {}
 bool window_lost(const SDL_Event&) { return false; }
 bool window_lost() { return false; }

@@ -9,8 +9,9 @@
 namespace velmora::backends::window {
 
 // Call before SDL starts video, so that SDL's own handler hands errors on to
-// ours and gives ours back when it quits. No effect off X11.
-void guard_x11_errors();
+// ours and gives ours back when it quits. In someone else's window (a
+// screen saver's) no X error ends the program. No effect off X11.
+void guard_x11_errors(bool in_someone_elses_window);
 // From now on X errors about window are ignored (also after it is gone).
 void watch_window(SDL_Window* window);
 // True when event says the watched window was destroyed (needs

@@ -317,8 +317,8 @@ TEST_F(WindowTest, CtrlF5SavesThePictureAsShownLikePrintScreen) {
 }
 
 // VELMORA_PRESENT_TIMES: a line for every frame the window shows, the clock
-// and the CPU time rising; a file that cannot be written is said, and the
-// run goes on.
+// and the CPU time rising, and the pixels written, the first frame all of
+// the window; a file that cannot be written is said, and the run goes on.
 TEST_F(WindowTest, PresentTimesGiveALineForEveryFrameShown) {
   TempDir dir;
   const struct {
@@ -348,13 +348,18 @@ TEST_F(WindowTest, PresentTimesGiveALineForEveryFrameShown) {
     if (!c.err.empty()) continue;
     std::ifstream in(c.path);
     double at = 0, cpu = 0, last_at = -1, last_cpu = -1;
+    long long pixels = 0;
     int lines = 0;
-    while (in >> at >> cpu) {
+    while (in >> at >> cpu >> pixels) {
       EXPECT_GT(at, last_at);
       EXPECT_GE(cpu, last_cpu);
+      EXPECT_GE(pixels, 0);
+      if (lines == 0) {
+        EXPECT_GT(pixels, 0);
+      }
       last_at = at, last_cpu = cpu, ++lines;
     }
-    EXPECT_TRUE(in.eof()) << "a line that is not two numbers";
+    EXPECT_TRUE(in.eof()) << "a line that is not three numbers";
     EXPECT_GE(lines, 1);
   }
 }

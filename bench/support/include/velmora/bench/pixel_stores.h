@@ -36,6 +36,8 @@ inline void replay_raw(benchmark::State& state, const std::vector<PixelStore>& s
 // What any drawing of these pixels through the classic API costs at least:
 // each one handed to putpixel. Graphics must be open.
 inline void replay_through_putpixel(benchmark::State& state, const std::vector<PixelStore>& stores) {
+  // A drawing that stores straight into the page may well beat it.
+  state.SetLabel("the same pixels, each through putpixel");
   for (auto _ : state) {
     for (const PixelStore& s : stores) {
       putpixel(static_cast<int>(s.offset % 640), static_cast<int>(s.offset / 640), s.color);

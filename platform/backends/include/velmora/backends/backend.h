@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,15 @@ namespace velmora::backends {
 // The page a backend shows is the core's finished frame.
 using Frame = core::Frame;
 
+// A screen saver's window, drawn into instead of a window of our own: the one
+// the saver gives (an X window id) or the root window. Its keys are the
+// saver's.
+struct SaverWindow {
+  std::uint64_t id = 0;  // 0 with root
+  bool root = false;
+  friend bool operator==(const SaverWindow&, const SaverWindow&) = default;
+};
+
 struct SurfaceRequest {
   int width;
   int height;
@@ -27,6 +37,7 @@ struct SurfaceRequest {
   bool fullscreen = false;     // VELMORA_FULLSCREEN
   bool correct_aspect = true;  // VELMORA_ASPECT (0: square pixels)
   std::string present_times{};  // VELMORA_PRESENT_TIMES: a file for the times frames are shown
+  std::optional<SaverWindow> saver{};  // XSCREENSAVER_WINDOW, --window-id, --root
 };
 
 enum class OpenStatus { ok, no_display };

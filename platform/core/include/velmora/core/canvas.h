@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -50,39 +51,12 @@ struct PageWriter {
   }
 };
 
-// A polygon edge as fill_poly's scan steps it down the rows.
-struct FillEdge {
-  // The edge from a to b (a.y != b.y), set on row y of its rows.
-  FillEdge(Point16 a, Point16 b, int y, bool with_outline);
-
-  int y_top, y_bottom;  // it crosses the rows y_top <= y < y_bottom
-  int x_least, x_most;  // its end points' columns
-  bool runs;            // its outline is a run a row (shallow)
-  bool outlined;
-  // On the current row it bounds a span by the columns lo <= x < hi: its
-  // outline's pixels, or without an outline its crossing's column alone
-  // (lo = hi). Both move by `step` a row. In 32.32
-  // fixed point, each rounded up from the exact value, so that the integer
-  // parts stay exact over the rows of any page.
-  std::int64_t lo, hi, step;
-  // The first column at or right of its crossing: the rows' order of
-  // crossings decides which edges pair up. Kept, in the same fixed point,
-  // only where more than two edges cross a row; `crossing_row` is the row
-  // it was last set on.
-  std::int64_t crossing;
-  int crossing_row;
-  int top_x, top_y, delta_x, delta_y;  // its top end and the way to its bottom end
-};
-
-// Scratch for fill_poly, kept to avoid allocating on every call.
-struct FillScratch {
-  std::vector<FillEdge> edges;
-  std::vector<FillEdge*> active;   // the edges crossing the current row
-};
+struct FillScratch;  // the fill's edges, kept between calls
 
 class Canvas {
  public:
   explicit Canvas(const Mode& mode);
+  ~Canvas();
   // It points into its own pages.
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -171,7 +145,7 @@ class Canvas {
   int active_page_ = 0;
   int visual_ = 0;
   DrawSettings settings_;
-  FillScratch fill_scratch_;
+  std::unique_ptr<FillScratch> fill_scratch_;
 };
 
 }  // namespace velmora::core

@@ -1,0 +1,246 @@
+// The programs as Wayland windows: weston with its X11 backend in Xvfb (it
+// offers the seat SDL needs), its screenshots read by weston-screenshooter.
+// DISPLAY stays set, so a window of the X server would be missing from
+// the compositor's picture.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "velmora/test_support/png_image.h"
+#include "velmora/test_support/process.h"
+#include "velmora/test_support/program_path.h"
+#include "velmora/test_support/temp_dir.h"
+#include "velmora/test_support/wait.h"
+#include "x_display.h"
+
+extern char** environ;
+
+namespace velmora::window_test {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ProcessOptions;
+using test_support::ProcessResult;
+using test_support::RgbImage;
+using test_support::RgbPixel;
+
+constexpr RgbPixel background{0x33, 0x66, 0x99};
+
+// weston in a window of the X server, an output of 800 x 600 at the scale
+// given (twice the pixels at 2), no panel, a plain background; until
+// destroyed.
+class Weston {
+ public:
+  Weston(const XServer& x, int scale) : socket_("velmora-wl-" + std::to_string(getpid())) {
+    const std::string weston = find_tool("weston");
+    std::filesystem::permissions(runtime_.path(), std::filesystem::perms::owner_all);
+    {
+      std::ofstream config(runtime_.file("weston.ini"));
+      config << "[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xff336699\n"
+                "locking=false\n";
+    }
+    std::vector<std::string> args{weston, "--backend=x11-backend.so", "--use-pixman", "--socket=" + socket_,
+                                  "--width=800", "--height=600",
+                                  "--scale=" + std::to_string(scale), "--debug",
+                                  "--config=" + runtime_.file("weston.ini")};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text{"DISPLAY=" + x.display(), "XDG_RUNTIME_DIR=" + runtime_.path().string(),
+                                      "PATH=/usr/bin:/bin", "HOME=" + runtime_.path().string()};
+    std::vector<char*> env;
+    for (auto& entry : env_text) env.push_back(entry.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, runtime_.file("weston.log").c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, weston.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid_ <= 0) {
+      failure_ = "weston could not be started";
+      return;
+    }
+    // The compositor answers once its socket is there.
+    if (!test_support::wait_for([&] { return std::filesystem::exists(runtime_.file(socket_)) || ended(); }) || ended())
+      failure_ = "weston did not start: " + log();
+  }
+  ~Weston() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  Weston(const Weston&) = delete;
+  Weston& operator=(const Weston&) = delete;
+
+  const std::string& failure() const { return failure_; }
+  std::string runtime_dir() const { return runtime_.path().string(); }
+  const std::string& socket() const { return socket_; }
+
+  // The output as weston-screenshooter sees it.
+  std::optional<RgbImage> screenshot() const {
+    test_support::TempDir here;
+    ProcessOptions options;
+    options.env = {{"WAYLAND_DISPLAY", socket_}, {"XDG_RUNTIME_DIR", runtime_dir()}};
+    const std::string shooter = find_tool("weston-screenshooter");
+    const std::string command = "cd '" + here.path().string() + "' && exec '" + shooter + "'";
+    options.args = {"-c", command};
+    if (test_support::run_process("/bin/sh", options).exit_status != 0) return std::nullopt;
+    for (const auto& entry : std::filesystem::directory_iterator(here.path()))
+      if (entry.path().extension() == ".png") return test_support::read_png(entry.path().string());
+    return std::nullopt;
+  }
+
+ private:
+  bool ended() {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    return true;
+  }
+  std::string log() const {
+    std::ifstream in(runtime_.file("weston.log"));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  test_support::TempDir runtime_;
+  std::string socket_;
+  pid_t pid_ = -1;
+  std::string failure_;
+};
+
+// Where frame, each pixel grown to a k x k block, lies in the screenshot;
+// pixels the pointer may cover (one box of 32 x 32 output pixels at most)
+// are let through. Empty when it is found.
+std::string find_frame(const RgbImage& shot, const RgbImage& frame, int k) {
+  // The frame's first lit pixel anchors the search: each lit pixel of the
+  // screenshot is tried as that one.
+  int anchor_x = -1, anchor_y = -1;
+  for (int y = 0; y < frame.height && anchor_x < 0; ++y)
+    for (int x = 0; x < frame.width && anchor_x < 0; ++x)
+      if (!(frame.at(x, y) == RgbPixel{0, 0, 0})) anchor_x = x, anchor_y = y;
+  if (anchor_x < 0) return "the frame has nothing lit";
+  const RgbPixel anchor = frame.at(anchor_x, anchor_y);
+  std::string best = "no pixel of the frame's colour " + std::to_string(anchor.r) + "," + std::to_string(anchor.g) +
+                     "," + std::to_string(anchor.b) + " in the screenshot";
+  for (int sy = 0; sy < shot.height; ++sy) {
+    for (int sx = 0; sx < shot.width; ++sx) {
+      if (!(shot.at(sx, sy) == anchor)) continue;
+      const int ox = sx - anchor_x * k, oy = sy - anchor_y * k;
+      if (ox < 0 || oy < 0 || ox + frame.width * k > shot.width || oy + frame.height * k > shot.height) continue;
+      int left = shot.width, top = shot.height, right = -1, bottom = -1;
+      bool too_many = false;
+      for (int y = 0; y < frame.height * k && !too_many; ++y) {
+        for (int x = 0; x < frame.width * k; ++x) {
+          if (shot.at(ox + x, oy + y) == frame.at(x / k, y / k)) continue;
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+          if (right - left >= 32 || bottom - top >= 32) {
+            too_many = true;
+            break;
+          }
+        }
+      }
+      if (!too_many) return "";
+      best = "at " + std::to_string(ox) + "," + std::to_string(oy) + " the window differs from the frame around " +
+             std::to_string(left) + "," + std::to_string(top);
+    }
+  }
+  return best;
+}
+
+struct Case {
+  const char* program;
+  int scale;
+};
+
+class WaylandWindow : public testing::TestWithParam<Case> {};
+
+TEST_P(WaylandWindow, ShowsTheHeadlessFrameAtTheOutputsPixelsAndEndsOnAKey) {
+  for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
+    if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
+  const auto [program, scale] = GetParam();
+  test_support::TempDir dir;
+
+  // The title screen, the same in every run, as the headless backend has
+  // it: the first frame shown. tumble's 640 x 350 in square pixels is
+  // shown as it is, where 4:3 would blend rows.
+  const std::string aspect = std::string(program) == "tumble" ? "0" : "1";
+  std::filesystem::create_directory(dir.file("frames"));
+  ProcessOptions headless;
+  headless.env = {{"VELMORA_VIDEO", "headless"}, {"VELMORA_FRAMES", "1"}, {"VELMORA_ASPECT", aspect},
+                  {"VELMORA_RECORD", dir.file("frames/%04d.png")}};
+  ASSERT_EQ(test_support::run_process(test_support::program_path(program), headless).exit_status, 0);
+  const auto title = test_support::read_png(dir.file("frames/0000.png"));
+  ASSERT_TRUE(title.has_value());
+
+  XServer server(1700, 1300);
+  if (!server.failure().empty()) GTEST_SKIP() << server.failure();
+  // The X pointer in the compositor's window from the start: its keys go
+  // there, and the compositor's pointer stays in a corner.
+  run_xdotool(server.display(), {"mousemove", std::to_string(800 * scale - 10), std::to_string(600 * scale - 10)});
+  Weston weston(server, scale);
+  if (!weston.failure().empty()) GTEST_SKIP() << weston.failure();
+
+  ProcessOptions options;
+  options.env = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", weston.socket()},
+                 {"XDG_RUNTIME_DIR", weston.runtime_dir()}, {"VELMORA_ASPECT", aspect}};
+  std::string problem = "no screenshot";
+  bool title_seen = false;
+  const auto title_shown = [&] {
+    const auto shot = weston.screenshot();
+    if (!shot) return false;
+    if (shot->width != 800 * scale || shot->height != 600 * scale) {
+      problem = "the screenshot is " + std::to_string(shot->width) + " x " + std::to_string(shot->height);
+      return false;
+    }
+    problem = find_frame(*shot, *title, scale);
+    if (!problem.empty()) return false;
+    // Focus follows the X pointer into the compositor, which hands the key
+    // to the program's window.
+    title_seen = true;
+    return run_xdotool(server.display(), {"key", "space"}).has_value();
+  };
+  // Only a guard, which a key need not wait for: the key ends the program.
+  options.signals = {{SIGKILL, 60s, "", false, false, title_shown, "the title screen in the compositor"}};
+  const ProcessResult result = test_support::run_process(test_support::program_path(program), options);
+  EXPECT_TRUE(title_seen) << problem;
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandWindow,
+                         testing::Values(Case{"rockfield", 1}, Case{"lattice", 1}, Case{"tumble", 1},
+                                         Case{"globe", 1}, Case{"rockfield", 2}),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.program) + "_scale" + std::to_string(param.param.scale);
+                         });
+
+TEST(WaylandFallback, WithoutACompositorTheWindowIsAnX11One) {
+  if (find_tool("Xvfb").empty() || find_tool("xdotool").empty())
+    GTEST_SKIP() << "Xvfb or xdotool is not installed (apt-get install xvfb xdotool)";
+  XServer server(1280, 1024);
+  if (!server.failure().empty()) GTEST_SKIP() << server.failure();
+  test_support::TempDir runtime;
+  std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+  ProcessOptions options;
+  options.env = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", "no-such-compositor"},
+                 {"XDG_RUNTIME_DIR", runtime.path().string()}};
+  const auto x11_window = [&] {
+    const auto window = find_window(server.display(), "globe - Velmora", 0ms);
+    return window && send_key(server.display(), *window, "space");
+  };
+  options.signals = {{SIGKILL, 60s, "", false, false, x11_window, "the window on the X server"}};
+  const ProcessResult result = test_support::run_process(test_support::program_path("globe"), options);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace
+}  // namespace velmora::window_test
