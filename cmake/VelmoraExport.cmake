@@ -81,6 +81,13 @@ function(velmora_install_package)
   if(x11)
     string(APPEND VELMORA_WINDOW_DEPENDENCIES "find_dependency(X11)\n")
   endif()
+  # The recorder's static library links the MP4 libraries when it was built with them.
+  get_property(av GLOBAL PROPERTY VELMORA_RECORD_AV)
+  set(VELMORA_RECORD_DEPENDENCIES "")
+  if(av)
+    string(APPEND VELMORA_RECORD_DEPENDENCIES "find_dependency(PkgConfig)\n"
+           "pkg_check_modules(VELMORA_AV REQUIRED QUIET IMPORTED_TARGET GLOBAL libavformat libavcodec libavutil)\n")
+  endif()
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VelmoraConfig.cmake.in
     ${PROJECT_BINARY_DIR}/VelmoraConfig.cmake INSTALL_DESTINATION ${config_dir})
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/VelmoraConfigVersion.cmake
@@ -100,6 +107,9 @@ function(velmora_install_package)
     if(x11)
       string(APPEND VELMORA_PC_REQUIRES " x11")
     endif()
+  endif()
+  if(av)
+    string(APPEND VELMORA_PC_REQUIRES " libavformat libavcodec libavutil")
   endif()
   # Relative to the file, so the prefix given to cmake --install holds.
   set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

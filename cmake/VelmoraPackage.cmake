@@ -51,9 +51,9 @@ a CMake package configuration (find_package(Velmora)) and a pkg-config
 file. Building against them needs the suggested development packages.
 Velmora is MIT-licensed; the libraries it links keep their own licences.")
 # The programs' shared libraries, as dpkg-shlibdeps finds them (SDL2,
-# libpng, giflib and what they need).
+# libpng, giflib, libavformat and libavcodec when MP4 is built, and what they need).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, g++, libsdl2-dev, libpng-dev, libgif-dev, pkg-config")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, g++, libsdl2-dev, libpng-dev, libgif-dev, libavformat-dev, libavcodec-dev, pkg-config")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_THREADS 4)

@@ -9,6 +9,9 @@
 //   paced30_P_S_...                 the same at VELMORA_FPS=30
 //   unpaced_P_S_rate                VELMORA_FPS=0: at most one frame a
 //       refresh (1/60 s plus how much faster the mean interval is)
+//   recording_F_P_S_median, _p99, _rate   at 60 frames a second with the
+//       recording key's F (gif or mp4) running from the title on: the same
+//       goals as without
 //   cpu_P_S                         the program's CPU per frame shown, against
 //       a budget: 1 ms in a window, 0.5 ms full screen, 1 ms at 4k
 //   cpu_P_4k_over_memset            the same at 4k against a memset of the
@@ -126,6 +129,23 @@ const bool registered = [] {
   }
   for (const char* program : {"lattice", "globe"}) add_paced(program, Screen::full, 60);
   for (const char* program : {"rockfield", "lattice", "tumble", "globe"}) add_paced(program, Screen::full_4k, 60);
+#ifdef VELMORA_BENCH_MP4
+  const std::vector<const char*> formats{"gif", "mp4"};
+#else
+  const std::vector<const char*> formats{"gif"};
+#endif
+  for (const char* format : formats) {
+    for (const char* program : {"rockfield", "tumble"}) {
+      for (Screen screen : {Screen::window, Screen::full}) {
+        const std::string prefix =
+            std::string("recording_") + format + "_" + program + screen_name(screen);
+        const RunCase run{program, screen, 60, format};
+        add(prefix + "_median", run, Statistic::median, 1.01);
+        add(prefix + "_p99", run, Statistic::p99, 1.06);
+        add(prefix + "_rate", run, Statistic::rate, 1.005);
+      }
+    }
+  }
   for (const char* program : {"rockfield", "lattice", "tumble", "globe"}) {
     const std::string cpu = std::string("cpu_") + program;
     add(cpu + "_window", {program, Screen::window, 60}, Statistic::cpu, 1.0, 0.001);

@@ -46,12 +46,27 @@ std::vector<std::string> run_environment(const RunCase& run, const std::string& 
                          "VELMORA_PRESENT_TIMES=" + log, "VELMORA_SEED=1"});
   if (run.fps > 0) env.push_back("VELMORA_FRAMES=" + std::to_string(static_cast<long>(frames)));
   if (run.screen != Screen::window) env.push_back("VELMORA_FULLSCREEN=1");
+  if (!run.key_recording.empty()) env.push_back("VELMORA_KEY_RECORDING=" + run.key_recording);
   return env;
 }
 
 // Starts the program and waits for its end; an unpaced run is ended by
 // SIGINT (as Ctrl+C) after its time.
-std::string run_program(const RunCase& run, const std::string& display, const std::string& log) {
+// Presses the recording key (Ctrl+F6: xdotool sends no Ctrl+Alt+F5 that SDL
+// sees as F5) in the program's window once it is there and
+// takes keys, during the title.
+bool press_recording_key(const RunCase& run, const std::string& display) {
+  const std::string find = "DISPLAY=" + display + " xdotool search --sync --name '^" + run.program +
+                           " - Velmora$' >/dev/null 2>&1";
+  if (std::system(find.c_str()) != 0) return false;
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::string press = "DISPLAY=" + display + " xdotool search --name '^" + run.program +
+                            " - Velmora$' key --window %1 ctrl+F6 >/dev/null 2>&1";
+  return std::system(press.c_str()) == 0;
+}
+
+std::string run_program(const RunCase& run, const std::string& display, const std::string& log,
+                        const std::string& folder) {
   std::vector<std::string> env = run_environment(run, display, log);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
@@ -62,10 +77,17 @@ std::string run_program(const RunCase& run, const std::string& display, const st
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  // The key's recording lands in the run's own folder.
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return "cannot start " + path + ": " + std::strerror(spawned);
+  if (!run.key_recording.empty() && !press_recording_key(run, display)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return "cannot press the recording key (apt-get install xdotool)";
+  }
   if (run.fps == 0) {
     std::this_thread::sleep_for(
         std::chrono::duration<double>(title_seconds + settling_seconds + measured_seconds + 1.0));
@@ -74,6 +96,9 @@ std::string run_program(const RunCase& run, const std::string& display, const st
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run.program + " did not end well";
+  if (!run.key_recording.empty() &&
+      !std::filesystem::exists(folder + "/" + run.program + "-0000." + run.key_recording))
+    return "the key's recording was not written";
   return {};
 }
 
@@ -107,8 +132,8 @@ ShownFrames read_log(const std::string& log) {
 }  // namespace
 
 const ShownFrames& shown_frames(const RunCase& run) {
-  static std::map<std::tuple<std::string, Screen, int>, ShownFrames> runs;
-  auto key = std::make_tuple(run.program, run.screen, run.fps);
+  static std::map<std::tuple<std::string, Screen, int, std::string>, ShownFrames> runs;
+  auto key = std::make_tuple(run.program, run.screen, run.fps, run.key_recording);
   if (auto found = runs.find(key); found != runs.end()) return found->second;
   ShownFrames& shown = runs[key];
   // Each started the first time a run needs it, stopped when the process ends.
@@ -127,7 +152,7 @@ const ShownFrames& shown_frames(const RunCase& run) {
     return shown;
   }
   const std::string log = std::string(folder) + "/presents.txt";
-  shown.failure = run_program(run, server.display(), log);
+  shown.failure = run_program(run, server.display(), log, folder);
   if (shown.failure.empty()) shown = read_log(log);
   std::filesystem::remove_all(folder);
   return shown;

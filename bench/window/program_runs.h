@@ -18,6 +18,7 @@ struct RunCase {
   std::string program;  // rockfield, lattice, tumble, globe
   Screen screen;
   int fps;              // VELMORA_FPS; 0 runs for a fixed time
+  std::string key_recording{};  // "gif" or "mp4": the recording key pressed during the title
 };
 
 // What a run showed after its title and a settling half second.

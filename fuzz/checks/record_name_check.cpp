@@ -83,6 +83,7 @@ Finding check_record_name(std::span<const std::uint8_t> data) {
       return check_numbered(*name);
     case record::RecordKind::last_frame:
     case record::RecordKind::animation:
+    case record::RecordKind::video:
       if (value.find('%') != std::string::npos) return "a single file with a '%' in it: " + value;
       if (value.size() - start > 255) return std::string("a file name too long was taken");
       return std::nullopt;

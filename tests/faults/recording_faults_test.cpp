@@ -57,9 +57,15 @@ TEST(RecordingPlace, AFolderIsRefusedBeforeTheRun) {
   const std::string record = dir.file("run.gif");
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}});
   EXPECT_EQ(r.exit_status, 2);
+#ifdef VELMORA_TEST_MP4_BUILT
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': '" + record +
+                       "' is a folder; accepted: FILE.png (the last frame), FILE.gif (an animation), FILE.mp4 "
+                       "(a video) or a numbered name such as frames/%04d.png (every frame, from 0)\n");
+#else
   EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': '" + record +
                        "' is a folder; accepted: FILE.png (the last frame), FILE.gif (an animation) or a "
                        "numbered name such as frames/%04d.png (every frame, from 0)\n");
+#endif
   EXPECT_TRUE(fs::is_empty(dir.path() / "run.gif"));
 }
 

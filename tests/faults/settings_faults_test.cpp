@@ -19,9 +19,15 @@ constexpr const char* video_names = "headless or terminal";
 constexpr const char* video_names = "headless";
 #endif
 
+#ifdef VELMORA_TEST_MP4_BUILT
+const std::string record_kinds =
+    "accepted: FILE.png (the last frame), FILE.gif (an animation), FILE.mp4 (a video) or a numbered name "
+    "such as frames/%04d.png (every frame, from 0)";
+#else
 const std::string record_kinds =
     "accepted: FILE.png (the last frame), FILE.gif (an animation) or a numbered name such as "
     "frames/%04d.png (every frame, from 0)";
+#endif
 
 // In value and message, '@' stands for the test's own empty folder.
 struct Garbage {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "picture_keys.h"
 #include "signals.h"
 #include "velmora/core/palette.h"
 
@@ -40,6 +41,7 @@ void show_frame(State& s) {
                                 mode.pixel_aspect};
     s.surface.backend->present(frame);
     if (s.recording.recorder) record(s, frame);
+    record_key_frame(s, frame);
     ++s.pacing.frames_shown;
   }
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "no_display.h"
+#include "picture_keys.h"
 #include "state.h"
 #include "stand_in.h"
 
@@ -58,7 +59,7 @@ void tell_no_display(State& s) {
 
 backends::SurfaceRequest surface_for(const State& s, const core::Mode& mode) {
   backends::SurfaceRequest request{mode.width, mode.height, mode.pixel_aspect,
-                                   s.program + " - Velmora", s.program};
+                                   surface_title(s), s.program};
   request.scale = s.settings.scale;
   request.fullscreen = s.settings.fullscreen;
   request.correct_aspect = s.settings.correct_aspect;

@@ -9,6 +9,7 @@
 #include "saver_arguments.h"
 #include "velmora/backends/backend.h"
 #include "velmora/core/printable.h"
+#include "velmora/record/recorder.h"
 
 extern char** environ;
 
@@ -166,6 +167,15 @@ int read_adapter(Reader& reader) {
   return 9;
 }
 
+KeyRecordingFormat read_key_recording(Reader& reader) {
+  const auto value = reader.text("VELMORA_KEY_RECORDING");
+  if (!value || *value == "gif") return KeyRecordingFormat::gif;
+  if (*value == "mp4" && record::Recorder::writes_mp4()) return KeyRecordingFormat::mp4;
+  reader.fail(refusal("VELMORA_KEY_RECORDING", *value,
+                      record::Recorder::writes_mp4() ? "gif or mp4" : "gif (this build writes no MP4)"));
+  return KeyRecordingFormat::gif;
+}
+
 // "VELMORA_ADAPTER, VELMORA_FPS ... or VELMORA_ASPECT": what a run reads.
 std::string read_names(Where run) {
   std::vector<std::string> names;
@@ -307,6 +317,7 @@ std::variant<Settings, std::string> parse_settings(const Environment& given, Whe
   settings.frames = reader.number("VELMORA_FRAMES", std::int64_t{-1});
   settings.record = reader.text("VELMORA_RECORD");
   settings.present_times = reader.text("VELMORA_PRESENT_TIMES");
+  settings.key_recording = read_key_recording(reader);
   if (reader.text("VELMORA_SEED")) settings.seed = reader.number("VELMORA_SEED", std::int64_t{0});
   settings.scale = reader.number("VELMORA_SCALE", 0);
   settings.fullscreen = reader.flag("VELMORA_FULLSCREEN", false);

@@ -17,6 +17,9 @@
 
 namespace velmora::platform {
 
+// What the recording key writes.
+enum class KeyRecordingFormat { gif, mp4 };
+
 struct Settings {
   std::string video;         // a backend name: headless, window or terminal
   bool video_given = false;  // VELMORA_VIDEO was set, so no other backend stands in
@@ -25,6 +28,7 @@ struct Settings {
   std::int64_t frames = -1;  // -1: no limit
   std::optional<std::string> record;  // unset: no recording
   std::optional<std::string> present_times;  // the window's log of the frames it shows
+  KeyRecordingFormat key_recording = KeyRecordingFormat::gif;
   std::optional<std::int64_t> seed;
   int scale = 0;             // 0: the largest that fits
   bool fullscreen = false;

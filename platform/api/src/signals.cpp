@@ -32,6 +32,7 @@ constexpr int write_failures[] = {SIGXFSZ, SIGPIPE};
 volatile std::sig_atomic_t signals_received = 0;
 std::sig_atomic_t signals_taken = 0;
 record::Recorder* volatile recorder_to_abandon = nullptr;
+record::Recorder* volatile key_recorder_to_abandon = nullptr;
 
 // The signals that end a run: the four, the requests and the real-time ones.
 sigset_t all_ending() {
@@ -48,6 +49,7 @@ extern "C" void on_signal(int number) {
   signals_received = signals_received + 1;  // all of them are blocked in here
   if (signals_received < 2) return;
   if (record::Recorder* recorder = recorder_to_abandon) recorder->abandon();
+  if (record::Recorder* recorder = key_recorder_to_abandon) recorder->abandon();
   backends::give_back_all_now();
   struct sigaction fallback {};
   fallback.sa_handler = SIG_DFL;
@@ -82,6 +84,8 @@ void install_signal_handlers(record::Recorder* recorder) {
   sigemptyset(&ignore.sa_mask);
   for (const int number : write_failures) set_when(number, ignore, true);
 }
+
+void set_key_recorder_to_abandon(record::Recorder* recorder) { key_recorder_to_abandon = recorder; }
 
 EndingSignalsHeld::EndingSignalsHeld() {
   const sigset_t ending = all_ending();

@@ -15,6 +15,8 @@ namespace velmora::platform {
 // The recorder (or null) is abandoned when a second signal ends the program.
 // Called again with the recorder once it is open.
 void install_signal_handlers(record::Recorder* recorder);
+// The recording the key started (or null), abandoned as well.
+void set_key_recorder_to_abandon(record::Recorder* recorder);
 // True once for the first signal, when it has not been taken as a key yet.
 bool take_signal_press();
 

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "frames.h"
+#include "picture_keys.h"
 #include "saver_arguments.h"
 #include "settings_source.h"
 #include "signals.h"
@@ -104,11 +105,15 @@ void replace_state(std::unique_ptr<State> next) {
   current = next.release();
 }
 
+void State::picture_key(backends::PictureKey key) { take_picture_key(*this, key); }
+
 void end_run(State& s) {
   if (s.ended) return;
   s.ended = true;
+  finish_key_recording(s);
   if (s.recording.recorder) {
     std::string error;
+    s.recording.recorder->shown_until(s.surface.backend->now());
     if (!s.recording.recorder->finish(error)) tell_recording_failure(s, error);
   }
   s.surface.backend->close();

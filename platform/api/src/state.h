@@ -9,6 +9,7 @@
 #include "drivers.h"
 #include "generator.h"
 #include "graphics_state.h"
+#include "key_recording.h"
 #include "pacing.h"
 #include "polygon_calls.h"
 #include "recording.h"
@@ -31,6 +32,8 @@ struct State final : backends::KeySink {
 
   // Keys the backend takes in go to the one buffer.
   void key(core::Key key) override { keys.push(key); }
+  // The screenshot and recording keys of every backend.
+  void picture_key(backends::PictureKey key) override;
 
   const Settings settings;
   const std::string program;  // in the surface title
@@ -39,6 +42,7 @@ struct State final : backends::KeySink {
 
   Surface surface;         // the backend and its surface
   Recording recording;     // VELMORA_RECORD
+  KeyRecording key_recording;  // the recording key
   Drivers drivers;         // registerbgidriver
   GraphicsState graphics;  // initgraph, the modes, graphresult
   core::KeyBuffer keys;    // kbhit, getch and every backend

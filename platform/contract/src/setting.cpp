@@ -25,8 +25,9 @@ constexpr Setting table[] = {
      Check::number, "a whole number of frames a second, 0 or more (0: never wait)", 0, largest_int},
     {"VELMORA_FRAMES", "N", "no limit", "end as if a key were pressed after N frames", Where::both,
      Check::number, "a whole number of frames to show, 0 or more", 0, largest_count},
-    {"VELMORA_RECORD", "FILE.png|NAME%04d.png|FILE.gif", "no recording",
-     "record the frames shown: the last one, every one numbered from 0, or an animated GIF",
+    {"VELMORA_RECORD", "FILE.png|NAME%04d.png|FILE.gif|FILE.mp4", "no recording",
+     "record the frames shown: the last one, every one numbered from 0, an animated GIF, or an MP4 video "
+     "(when built with libavformat and libavcodec)",
      Where::desktop, Check::text, ""},
     {"VELMORA_SEED", "N", "the clock",
      "the clock's seconds the programs seed their random numbers with: the same N gives the same run",
@@ -41,6 +42,10 @@ constexpr Setting table[] = {
     {"VELMORA_ASPECT", "1|0", "`1`",
      "`1` shows pixels in the shape they had on their monitor; `0` shows them square", Where::both,
      Check::flag, "1 (pixels in the shape they had on their monitor) or 0 (square pixels)"},
+    {"VELMORA_KEY_RECORDING", "gif|mp4", "`gif`",
+     "what the recording key (Ctrl+Alt+F5, Ctrl+F6) writes: an animated GIF, or an MP4 video when built with "
+     "libavformat and libavcodec",
+     Where::desktop, Check::choice, ""},
     {"VELMORA_PRESENT_TIMES", "FILE", "none",
      "the window writes the clock, the CPU time and the window pixels written of every frame it shows to "
      "FILE, a line each (for measuring)",

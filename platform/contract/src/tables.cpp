@@ -17,6 +17,7 @@ std::string_view where_words(KeyWhere where) {
     case KeyWhere::window: return "window";
     case KeyWhere::page: return "page";
     case KeyWhere::window_and_page: return "window and page";
+    case KeyWhere::window_and_terminal: return "window and terminal";
   }
   return "";
 }

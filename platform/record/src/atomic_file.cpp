@@ -35,7 +35,7 @@ bool AtomicFile::open(std::string& error) {
   if (!folder_.in_place()) return fail(error, ENOENT);
   // O_EXCL: a name left by an earlier run (or planted as a link) is removed
   // and created again, so the bytes never go through someone else's file.
-  constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  constexpr int flags = O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC;  // read too: an MP4 moves its index to the front
   fd_ = ::openat(folder_.fd(), temp_name_.c_str(), flags, 0666);
   if (fd_ < 0 && errno == EEXIST && ::unlinkat(folder_.fd(), temp_name_.c_str(), 0) == 0)
     fd_ = ::openat(folder_.fd(), temp_name_.c_str(), flags, 0666);

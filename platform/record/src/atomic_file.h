@@ -43,6 +43,8 @@ class AtomicFile {
   std::string path() const { return folder_.shown(name_); }
   // The errno value of the last failure.
   int error_number() const { return error_number_; }
+  // The open temporary file, for writers that seek and read back; -1 when closed.
+  int descriptor() const { return fd_; }
 
  private:
   bool fail(std::string& error, int error_number);

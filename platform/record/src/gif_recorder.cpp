@@ -1,33 +1,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-
+#include "frame_clock.h"
 #include "gif_stream.h"
 #include "recorders.h"
 #include "stored_frame.h"
 
 namespace velmora::record {
 namespace {
-
-// GIF delays are whole hundredths of a second. Each frame's delay is taken
-// from the total time rounded, so the rounding of one frame carries to the
-// next and the delays add up to the clock's time.
-class FrameDelays {
- public:
-  void start(double seconds) { start_ = seconds; }
-  int until(double seconds) {
-    double elapsed = (seconds - start_) * 100;
-    long end = std::isfinite(elapsed) ? std::lround(std::clamp(elapsed, 0.0, 1e15)) : written_;
-    long delay = std::clamp(end - written_, 0L, 65535L);
-    written_ = std::max(written_, end);
-    return static_cast<int>(delay);
-  }
-
- private:
-  double start_ = 0;
-  long written_ = 0;  // hundredths given to the frames so far
-};
 
 // The last frame has no next one to end it: it is shown one 60th of a second, rounded up.
 constexpr int last_frame_delay_cs = 2;
@@ -66,7 +46,7 @@ class GifRecorder final : public Recorder {
     }
     if (!started_) {
       if (!start(frame, seconds)) return fail(error);
-    } else if (!write_pending(delays_.until(seconds))) {
+    } else if (!write_pending(delay_until(seconds))) {
       return fail(error);
     }
     take_pending(frame);
@@ -125,6 +105,8 @@ class GifRecorder final : public Recorder {
     return true;
   }
 
+  int delay_until(double seconds) { return static_cast<int>(std::min<std::int64_t>(delays_.until(seconds), 65535)); }
+
   bool fail(std::string& error) {
     failure_ = "VELMORA_RECORD: " + failure_;
     error = failure_;
@@ -142,7 +124,7 @@ class GifRecorder final : public Recorder {
   std::vector<std::uint8_t> written_;  // the screen as the file shows it so far
   std::vector<core::Rgb> written_palette_;
   bool have_written_ = false;
-  FrameDelays delays_;
+  FrameClock delays_{100};  // GIF delays are whole hundredths of a second
   bool started_ = false;
   bool finished_ = false;
   std::string failure_;

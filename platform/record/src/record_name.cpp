@@ -13,9 +13,17 @@
 namespace velmora::record {
 namespace {
 
+#ifdef VELMORA_HAVE_MP4
+constexpr const char* accepted_names =
+    "accepted: FILE.png (the last frame), FILE.gif (an animation), FILE.mp4 (a video) or a numbered name "
+    "such as frames/%04d.png (every frame, from 0)";
+constexpr bool mp4_built = true;
+#else
 constexpr const char* accepted_names =
     "accepted: FILE.png (the last frame), FILE.gif (an animation) or a numbered name such as "
     "frames/%04d.png (every frame, from 0)";
+constexpr bool mp4_built = false;
+#endif
 constexpr const char* accepted_lengths = "accepted: names of files and folders of up to 255 bytes, 4000 in all";
 
 // The whole name, and each file or folder name in it.
@@ -83,11 +91,14 @@ std::optional<RecordName> parse_parts(const std::string& value, std::string& err
   std::string conversion_problem;
   const auto conversion = numbered ? parse_conversion(value, percent, conversion_problem) : std::nullopt;
   const bool png = ends_with_extension(value, ".png");
+  const bool gif = ends_with_extension(value, ".gif");
+  const bool mp4 = ends_with_extension(value, ".mp4");
   // The rules in the order they are told, each with its reason.
   const std::pair<bool, std::string> refusals[] = {
       {value.empty(), "no file named"},
       {names_a_folder(value), quoted(value) + " is a folder"},
-      {!numbered && !png && !ends_with_extension(value, ".gif"), "unknown kind of file"},
+      {!numbered && mp4 && !mp4_built, "this build writes no MP4 (it was built without libavformat and libavcodec)"},
+      {!numbered && !png && !gif && !mp4, "unknown kind of file"},
       {numbered && !conversion, conversion_problem},
       {numbered && slash != std::string::npos && percent < slash,
        "the frame number must be in the file name, not in a folder"},
@@ -100,7 +111,10 @@ std::optional<RecordName> parse_parts(const std::string& value, std::string& err
     return std::nullopt;
   }
   RecordName name;
-  name.kind = numbered ? RecordKind::numbered : png ? RecordKind::last_frame : RecordKind::animation;
+  name.kind = numbered ? RecordKind::numbered
+              : png    ? RecordKind::last_frame
+              : gif    ? RecordKind::animation
+                       : RecordKind::video;
   name.path = value;
   if (slash != std::string::npos) name.folder = value.substr(0, std::max<size_t>(slash, 1));
   name.file = value.substr(slash + 1);

@@ -7,7 +7,7 @@
 
 namespace velmora::record {
 
-enum class RecordKind { last_frame, numbered, animation };
+enum class RecordKind { last_frame, numbered, animation, video };
 
 struct RecordName {
   RecordKind kind;

@@ -16,6 +16,7 @@ class LockedRecorder final : public Recorder {
   bool frame(const core::Frame& frame, double seconds, std::string& error) override {
     return recorder_->frame(frame, seconds, error);
   }
+  void shown_until(double seconds) override { recorder_->shown_until(seconds); }
   bool finish(std::string& error) override {
     const bool finished = recorder_->finish(error);
     lock_.release();
@@ -36,11 +37,24 @@ std::unique_ptr<Recorder> make_recorder(const RecordName& name, RecordPlace& pla
     case RecordKind::last_frame: return make_last_frame_recorder(name, place.folder, std::move(place.temp_name));
     case RecordKind::numbered: return make_numbered_recorder(name, place.folder, std::move(place.temp_name));
     case RecordKind::animation: return make_gif_recorder(name, place.folder, std::move(place.temp_name));
+#ifdef VELMORA_HAVE_MP4
+    case RecordKind::video: return make_mp4_recorder(name, place.folder, std::move(place.temp_name));
+#else
+    case RecordKind::video: break;  // refused by its name
+#endif
   }
   return nullptr;
 }
 
 }  // namespace
+
+bool Recorder::writes_mp4() {
+#ifdef VELMORA_HAVE_MP4
+  return true;
+#else
+  return false;
+#endif
+}
 
 std::unique_ptr<Recorder> Recorder::open(const std::string& value, std::string& error) {
   auto name = parse_record_name(value, error);

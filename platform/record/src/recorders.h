@@ -1,4 +1,4 @@
-// The three kinds of recording that a VELMORA_RECORD value can name, each
+// The kinds of recording that a VELMORA_RECORD value can name, each
 // writing in the folder the run opened, through its temporary file there.
 #pragma once
 
@@ -18,6 +18,9 @@ std::unique_ptr<Recorder> make_numbered_recorder(const RecordName& name, std::sh
                                                  std::string temp_name);
 // NAME.gif: every frame with the clock's frame times, encoded as shown.
 std::unique_ptr<Recorder> make_gif_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
+                                            std::string temp_name);
+// NAME.mp4: every frame with the clock's frame times, as H.264 video.
+std::unique_ptr<Recorder> make_mp4_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
                                             std::string temp_name);
 
 }  // namespace velmora::record

@@ -1,5 +1,7 @@
 // What VELMORA_RECORD accepts, and the one-line reason for what it refuses.
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include "picture_files.h"
 #include "velmora/record/recorder.h"
 #include "velmora/test_support/temp_dir.h"
+#include "velmora/test_support/test_user.h"
 
 namespace velmora::record {
 namespace {
@@ -84,14 +87,48 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"@/x\n\x1b[2J.jpg", "x\\n\\x1b[2J.jpg':"},
         RefusedCase{"@/x\n\x1b[2J.jpg", "unknown kind of file"}));
 
-TEST(RefusedValue, AFolderThatCannotBeWritten) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
-  TempDir dir;
-  std::filesystem::create_directory(dir.file("locked"));
-  ::chmod(dir.file("locked").c_str(), 0500);
+// What Recorder::open of value says, as the user (root writes in any
+// folder): in a child process that becomes the user first.
+std::string open_refusal_as(const test_support::TestUser& user, const std::string& value) {
+  int told[2];
+  if (::pipe(told) != 0) return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(told[0]);
+    std::string error = "cannot become the user";
+    if (::setgroups(0, nullptr) == 0 && ::setgid(user.gid) == 0 && ::setuid(user.uid) == 0 &&
+        Recorder::open(value, error) != nullptr)
+      error = "opened";
+    const ssize_t written = ::write(told[1], error.data(), error.size());
+    ::_exit(written == static_cast<ssize_t>(error.size()) ? 0 : 1);
+  }
+  ::close(told[1]);
   std::string error;
-  EXPECT_EQ(Recorder::open(dir.file("locked/x.png"), error), nullptr);
-  EXPECT_NE(error.find("cannot write in folder"), std::string::npos) << error;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<size_t>(n));
+  ::close(told[0]);
+  ::waitpid(child, nullptr, 0);
+  return error;
+}
+
+TEST(RefusedValue, AFolderThatCannotBeWritten) {
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  std::filesystem::create_directory(dir.file("locked"));
+  ::chmod(dir.file("locked").c_str(), 0555);
+  std::string error;
+  if (::geteuid() == 0) {
+    std::string why_not;
+    const auto user = test_support::test_user(why_not);
+    if (!user) GTEST_SKIP() << "root writes in any folder, and " << why_not;
+    error = open_refusal_as(*user, dir.file("locked/x.png"));
+  } else {
+    EXPECT_EQ(Recorder::open(dir.file("locked/x.png"), error), nullptr);
+  }
+  EXPECT_EQ(error, "VELMORA_RECORD='" + dir.file("locked/x.png") + "': cannot write in folder '" +
+                       dir.file("locked") +
+                       "': Permission denied; accepted: a file in a folder that can be created and written");
+  EXPECT_EQ(folder_names(dir.file("locked")), std::vector<std::string>{});
   ::chmod(dir.file("locked").c_str(), 0700);
 }
 

@@ -204,7 +204,13 @@ std::size_t KeyDecoder::decode_csi(std::vector<core::Key>& keys) {
     return used;
   }
   const Held how = held(count >= 1 ? numbers[1] : 1);
-  if (final == '~') {
+  // Modifier 5 is Ctrl, 7 Ctrl+Alt.
+  const int modifiers = count >= 1 ? numbers[1] : 1;
+  if (final == '~' && numbers[0] == 15 && modifiers == 5) {
+    picture_keys_.push_back(PictureKey::screenshot);
+  } else if (final == '~' && ((numbers[0] == 15 && modifiers == 7) || (numbers[0] == 17 && modifiers == 5))) {
+    picture_keys_.push_back(PictureKey::record);
+  } else if (final == '~') {
     if (const Codes* codes = tilde_key(numbers[0])) add_extended(keys, codes->pick(how));
   } else if (final == 'Z') {
     add_extended(keys, 15);  // Shift+Tab

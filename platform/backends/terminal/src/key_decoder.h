@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "velmora/backends/backend.h"
 #include "velmora/core/key_buffer.h"
 
 namespace velmora::backends::terminal {
@@ -21,6 +23,9 @@ class KeyDecoder {
 
   // The terminal's answer to a device attributes query ("?62;4;6"), once seen.
   const std::string& device_attributes() const { return device_attributes_; }
+  // The screenshot (Ctrl+F5) and recording keys (Ctrl+Alt+F5, Ctrl+F6)
+  // decoded since the last call; they are no keys of the program's.
+  std::vector<PictureKey> take_picture_keys() { return std::exchange(picture_keys_, {}); }
   bool answered() const { return answered_; }
 
  private:
@@ -32,6 +37,7 @@ class KeyDecoder {
 
   std::vector<std::uint8_t> pending_;
   std::string device_attributes_;
+  std::vector<PictureKey> picture_keys_;
   bool answered_ = false;
 };
 

@@ -261,6 +261,7 @@ bool TerminalBackend::read_keys(KeySink& keys) {
   }
   for (const core::Key key : decoded_) keys.key(key);
   decoded_.clear();
+  for (const PictureKey key : decoder_.take_picture_keys()) keys.picture_key(key);
   return !gone_;
 }
 

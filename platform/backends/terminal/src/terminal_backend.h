@@ -24,6 +24,9 @@ class TerminalBackend final : public Backend {
   TerminalBackend();
   OpenStatus open(const SurfaceRequest& request) override;
   void present(const Frame& frame) override;
+  std::optional<Frame> shown_page() const override {
+    return have_latest_ ? std::optional<Frame>(latest_) : std::nullopt;
+  }
   PollStatus poll(KeySink& keys) override;
   double now() override;
   void wait_until(double t, KeySink& keys) override;

@@ -134,6 +134,12 @@ KeyPress translate_key(SDL_Keycode sym, Uint16 mod) {
     case SDLK_F5:
       // Desktops often keep PrintScreen for themselves.
       if (how == Held::ctrl) return {KeyAction::screenshot, {0, 0}};
+      if ((mod & KMOD_CTRL) && (mod & KMOD_ALT) && !(mod & (KMOD_SHIFT | KMOD_MODE)))
+        return {KeyAction::record, {0, 0}};
+      break;
+    case SDLK_F6:
+      // Where Ctrl+Alt+F-keys switch consoles and never reach a program.
+      if (how == Held::ctrl) return {KeyAction::record, {0, 0}};
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:

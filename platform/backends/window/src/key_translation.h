@@ -15,6 +15,7 @@ enum class KeyAction {
   text,       // the character comes with the text input event
   fullscreen, // Alt+Enter
   screenshot, // PrintScreen, Ctrl+F5
+  record,     // Ctrl+Alt+F5, Ctrl+F6: start or stop a recording
   pause,      // Pause
 };
 

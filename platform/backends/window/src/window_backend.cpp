@@ -357,7 +357,10 @@ void WindowBackend::handle_key(const SDL_KeyboardEvent& event, KeySink& keys) {
       if (!event.repeat) set_fullscreen(!fullscreen_);
       return;
     case KeyAction::screenshot:
-      if (!event.repeat) take_screenshot();
+      if (!event.repeat) keys.picture_key(PictureKey::screenshot);
+      return;
+    case KeyAction::record:
+      if (!event.repeat) keys.picture_key(PictureKey::record);
       return;
     case KeyAction::pause:
       if (event.repeat) return;
@@ -465,14 +468,15 @@ void WindowBackend::set_fullscreen(bool full) {
   }
 }
 
-void WindowBackend::take_screenshot() {
-  if (!latest_) return;
+ShownPicture WindowBackend::shown_picture() const {
+  if (!latest_ || !presenter_) return {};
   Rect picture = presenter_->picture();
-  Size size = picture.empty() ? shape_ : Size{picture.width, picture.height};
-  std::filesystem::path path = next_screenshot_path(request_.program, ".");
-  std::string error = "every screenshot name is taken";
-  if (path.empty() || !save_screenshot(path, *latest_, size, error))
-    std::fprintf(stderr, "%s: screenshot not saved: %s\n", request_.program.c_str(), error.c_str());
+  return picture_as_shown(*latest_, picture.empty() ? shape_ : Size{picture.width, picture.height});
+}
+
+void WindowBackend::retitle(const std::string& title) {
+  request_.title = title;
+  if (window_) SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void WindowBackend::pause(KeySink& keys) {

@@ -36,6 +36,9 @@ class WindowBackend final : public Backend {
   std::string open_failure() const override { return open_failure_; }
   // Keys come while the window is there and not hidden for text mode.
   bool keys_can_arrive() const override { return window_ && !lost_ && !hidden_; }
+  ShownPicture shown_picture() const override;
+  std::optional<Frame> shown_page() const override { return latest_; }
+  void retitle(const std::string& title) override;
 
   // For tests and benchmarks: frames really drawn, the clock when the last
   // one was, and how frames reach the window ("" before open).
@@ -63,7 +66,7 @@ class WindowBackend final : public Backend {
   void show_when_due();
   void draw();
   void set_fullscreen(bool full);
-  void take_screenshot();
+
   void pause(KeySink& keys);
 
   SDL_Window* window_ = nullptr;

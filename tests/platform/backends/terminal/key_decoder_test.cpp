@@ -52,7 +52,9 @@ const KeyCase key_cases[] = {
     {"F11", "\x1b[23~", {{0, 133}}},
     {"F12", "\x1b[24~", {{0, 134}}},
     {"Shift+F1", "\x1b[1;2P", {{0, 84}}},
-    {"Ctrl+F5", "\x1b[15;5~", {{0, 98}}},
+    {"Ctrl+F5 is the screenshot's", "\x1b[15;5~", {}},
+    {"Ctrl+F6 is the recording's", "\x1b[17;5~", {}},
+    {"Ctrl+F7", "\x1b[18;5~", {{0, 100}}},
     {"Alt+F12", "\x1b[24;3~", {{0, 140}}},
     {"Shift+Tab", "\x1b[Z", {{0, 15}}},
     {"Alt+X", "\x1bx", {{0, 45}}},
@@ -82,6 +84,22 @@ TEST(KeyDecoder, ASequenceSplitOverTwoReadsIsOneKey) {
   KeyDecoder decoder;
   EXPECT_TRUE(decode(decoder, "\x1b[1;").empty());
   EXPECT_EQ(decode(decoder, "5A"), (std::vector<std::pair<int, int>>{{0, 141}}));
+}
+
+TEST(KeyDecoder, ThePictureKeysAreToldApart) {
+  const std::pair<std::string, std::vector<PictureKey>> cases[] = {
+      {"\x1b[15;5~", {PictureKey::screenshot}},
+      {"\x1b[15;7~", {PictureKey::record}},
+      {"\x1b[17;5~", {PictureKey::record}},
+      {"\x1b[15~\x1b[15;3~\x1b[17~", {}},
+      {"a\x1b[15;7~b\x1b[15;7~", {PictureKey::record, PictureKey::record}},
+  };
+  for (const auto& [bytes, expected] : cases) {
+    KeyDecoder decoder;
+    decode(decoder, bytes);
+    EXPECT_EQ(decoder.take_picture_keys(), expected) << bytes.substr(1);
+    EXPECT_TRUE(decoder.take_picture_keys().empty());
+  }
 }
 
 TEST(KeyDecoder, KeepsTheTerminalsAnswer) {

@@ -92,6 +92,9 @@ TEST(KeyTranslation, TheWindowsOwnKeys) {
          {SDLK_PRINTSCREEN, KMOD_NONE, command(KeyAction::screenshot)},
          {SDLK_F5, KMOD_LCTRL, command(KeyAction::screenshot)},
          {SDLK_F5, KMOD_RCTRL, command(KeyAction::screenshot)},
+         {SDLK_F5, static_cast<Uint16>(KMOD_LCTRL | KMOD_LALT), command(KeyAction::record)},
+         {SDLK_F5, static_cast<Uint16>(KMOD_RCTRL | KMOD_LALT), command(KeyAction::record)},
+         {SDLK_F6, KMOD_LCTRL, command(KeyAction::record)},
          {SDLK_F5, KMOD_NONE, extended(63)},  // the other F5s stay the program's
          {SDLK_F5, KMOD_LSHIFT, extended(88)},
          {SDLK_F5, KMOD_LALT, extended(108)},

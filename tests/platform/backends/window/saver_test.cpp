@@ -10,13 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -227,11 +227,17 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-// The first match of pattern's group 1 in the log, or "".
-std::string find_in(const std::string& log, const std::string& pattern) {
-  std::smatch match;
-  const std::regex expression(pattern);
-  return std::regex_search(log, match, expression) ? match[1].str() : "";
+// The digits after the first `marker` that follows `after` in the log, or "".
+// (Plain searches: std::regex trips g++ 12's uninitialised warnings under ASan.)
+std::string number_after(const std::string& log, const std::string& after, const std::string& marker) {
+  std::size_t at = log.find(after);
+  if (at == std::string::npos) return "";
+  at = log.find(marker, at + after.size());
+  if (at == std::string::npos) return "";
+  at += marker.size();
+  std::size_t end = at;
+  while (end < log.size() && std::isdigit(static_cast<unsigned char>(log[end]))) ++end;
+  return log.substr(at, end - at);
 }
 
 bool process_exists(int pid) { return kill(pid, 0) == 0 || errno == EPERM; }
@@ -316,7 +322,7 @@ TEST(Xscreensaver, RunsRockfieldAsAHackUntilDeactivatedAndItEndsWithStatus0) {
 
   std::string pid;
   EXPECT_TRUE(test_support::wait_for([&] {
-    pid = find_in(read_file(log), "forked \"[^\"]*rockfield --root\" in pid ([0-9]+)");
+    pid = number_after(read_file(log), "rockfield --root\" in pid ", "");
     return !pid.empty();
   })) << "xscreensaver never started the hack: " << read_file(log);
 
@@ -345,7 +351,7 @@ TEST(Xscreensaver, RunsRockfieldAsAHackUntilDeactivatedAndItEndsWithStatus0) {
         return true;
       }
       if (done < 0 && !process_exists(std::stoi(pid)))
-        status = find_in(read_file(log), "child pid " + pid + " \\([^)]*\\) exited[a-z ]* with status ([0-9]+)");
+        status = number_after(read_file(log), "child pid " + pid + " (", "with status ");
       return !status.empty();
     })) << "the hack did not end after -deactivate: " << read_file(log);
     EXPECT_EQ(status, "0") << read_file(log);

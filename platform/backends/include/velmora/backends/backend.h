@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "velmora/core/frame.h"
 #include "velmora/core/key_buffer.h"
@@ -32,7 +33,7 @@ struct SurfaceRequest {
   int height;
   double pixel_aspect;
   std::string title;    // "PROGRAM - Velmora"
-  std::string program;  // for screenshot names
+  std::string program;  // the program's name
   int scale = 0;        // VELMORA_SCALE: 0 picks the largest that fits
   bool fullscreen = false;     // VELMORA_FULLSCREEN
   bool correct_aspect = true;  // VELMORA_ASPECT (0: square pixels)
@@ -43,11 +44,23 @@ struct SurfaceRequest {
 enum class OpenStatus { ok, no_display };
 enum class PollStatus { ok, closed };
 
+// Keys that ask for a picture to be kept rather than going to the program:
+// a screenshot, or a recording started or stopped. The platform writes both.
+enum class PictureKey { screenshot, record };
+
 // Receives the keys a backend takes in.
 class KeySink {
  public:
   virtual ~KeySink() = default;
   virtual void key(core::Key key) = 0;
+  virtual void picture_key(PictureKey key) { (void)key; }
+};
+
+// A picture as a surface shows it: rows of RGB triples.
+struct ShownPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
 };
 
 class Backend {
@@ -74,6 +87,15 @@ class Backend {
   virtual std::string open_failure() const { return {}; }
   // False when no key can come any more, so waiting for one would never end.
   virtual bool keys_can_arrive() const { return true; }
+  // The last page shown as the surface shows it (scaled, in its shape), for
+  // a screenshot; empty when the surface keeps no picture of its own.
+  virtual ShownPicture shown_picture() const { return {}; }
+  // The last page shown, while the surface still shows it; nullopt when the
+  // surface keeps none (the page drawn since may not be shown yet).
+  virtual std::optional<Frame> shown_page() const { return std::nullopt; }
+  // The surface's title from now on ("PROGRAM - Velmora - recording"); a
+  // surface without one ignores it.
+  virtual void retitle(const std::string& title) { (void)title; }
 };
 
 // The backends by name, as VELMORA_VIDEO selects them. A backend that can

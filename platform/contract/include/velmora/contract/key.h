@@ -7,7 +7,7 @@
 namespace velmora::contract {
 
 // Where a key is the platform's own.
-enum class KeyWhere { window, page, window_and_page };
+enum class KeyWhere { window, page, window_and_page, window_and_terminal };
 
 struct Key {
   std::string_view name;  // as users write it: "Alt+Enter", "Ctrl+F5"
