@@ -31,6 +31,7 @@ void RatioReporter::record(const Run& run) {
   benchmark::BenchmarkName name = run.run_name;
   name.time_type.clear();
   name.repetitions.clear();
+  name.iterations.clear();
   auto split = split_role(name.str());
   if (!split) return;
   if (run.error_occurred) {

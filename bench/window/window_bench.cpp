@@ -2,6 +2,9 @@
 //   window_present_vga, window_present_ega   one frame into the window (our
 //       scaler and the framebuffer: only what changed) against one palette
 //       lookup per pixel of a whole page
+//   window_unchanged_full, window_unchanged_4k   a frame that changes
+//       nothing, through the real backend full screen at 1920 x 1080 and
+//       3840 x 2160: its CPU against a budget of 50 us
 // (The pacing and the CPU per frame of the real programs are in
 // program_frames_bench.cpp.)
 #include <SDL.h>
@@ -10,12 +13,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "color_table.h"
 #include "surface_presenter.h"
+#include "window_backend.h"
 #include "velmora/core/palette.h"
 #include "velmora/test_support/x_server.h"
 
@@ -108,6 +114,69 @@ const bool presents_registered = [] {
   benchmark::RegisterBenchmark("window_present_ega/measure", present, 640, 350, 6.0)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("window_present_ega/floor", lookup_floor)->Unit(benchmark::kMicrosecond);
+  return true;
+}();
+
+}  // namespace
+}  // namespace velmora::window_bench
+
+namespace velmora::window_bench {
+namespace {
+
+struct NoKeys final : backends::KeySink {
+  void key(core::Key) override {}
+};
+
+// A frame that changes nothing, shown by the real backend full screen on a
+// display of its own: the page copied only where it changed (nowhere), the
+// picture not scaled again and nothing sent. One iteration is a frame's
+// period: the frame presented, then the wait to the next one, in which the
+// backend shows it when due.
+void unchanged_frame(benchmark::State& state, int width, int height) {
+  static std::map<std::pair<int, int>, std::unique_ptr<test_support::XServer>> servers;
+  auto& server = servers[{width, height}];
+  if (!server) server = std::make_unique<test_support::XServer>(width, height);
+  if (!server->failure().empty()) {
+    state.SkipWithError(server->failure().c_str());
+    return;
+  }
+  const char* before = std::getenv("DISPLAY");
+  const std::string kept = before ? before : "";
+  setenv("DISPLAY", server->display().c_str(), 1);
+  {
+    backends::window::WindowBackend backend;
+    backends::SurfaceRequest request{640, 480, 1.0, "bench", "bench"};
+    request.fullscreen = true;
+    if (backend.open(request) != backends::OpenStatus::ok) {
+      state.SkipWithError("the window did not open");
+    } else {
+      Picture picture(640, 480, 1.0);
+      NoKeys keys;
+      // Shown once whole, then settled.
+      for (int i = 0; i < 30; ++i) {
+        backend.present(picture.frame());
+        backend.wait_until(backend.now() + 1.0 / 60, keys);
+      }
+      for (auto _ : state) {
+        backend.present(picture.frame());
+        backend.wait_until(backend.now() + 1.0 / 60, keys);
+      }
+    }
+    backend.close();
+  }
+  if (before)
+    setenv("DISPLAY", kept.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+  state.counters["goal"] = 1.0;
+  state.counters["budget"] = 50e-6;
+}
+
+const bool unchanged_registered = [] {
+  benchmark::RegisterBenchmark("window_unchanged_full/measure", unchanged_frame, 1920, 1080)
+      ->Iterations(120)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("window_unchanged_4k/measure", unchanged_frame, 3840, 2160)
+      ->Iterations(120)->Repetitions(3)->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

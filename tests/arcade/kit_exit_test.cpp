@@ -62,6 +62,24 @@ TEST(KitExit, DisplayOfTheWholeScreenOpens) {
             "   current working screen: 0, current displayed screen: 0\n");
 }
 
+TEST(KitExit, ALineAfterClosegraphIsReportedAsPutpixelIs) {
+  const std::vector<std::vector<std::string>> lines = {
+      {"raster", "10", "10", "50", "20"},   // inside the page
+      {"raster", "-5", "10", "50", "20"},   // leaving it
+      {"wrap", "630", "10", "650", "20"},   // folding across an edge
+  };
+  for (const auto& line : lines) {
+    std::vector<std::string> args = {"closed-line"};
+    args.insert(args.end(), line.begin(), line.end());
+    const ProcessResult result = run_probe(args);
+    EXPECT_EQ(result.exit_status, 1) << line[0] << " " << line[1];
+    EXPECT_EQ(result.err,
+              "velmora: putpixel() called while graphics is not initialised (closegraph closed "
+              "it); call initgraph first\n")
+        << line[0] << " " << line[1];
+  }
+}
+
 TEST(KitExit, ShipWithoutDirectionsEndsWithStatusMinusOne) {
   for (const char* directions : {"0", "-3"}) {
     const ProcessResult result = run_probe({"ship", directions});

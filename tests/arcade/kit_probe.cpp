@@ -2,6 +2,9 @@
 // program or runs out of memory:
 //   kit_probe display WIDTH HEIGHT   a Raster_Display named "probe", printed
 //   kit_probe refuse DRIVER          the same after DRIVER's registration is refused
+//   kit_probe closed-line KIND X1 Y1 X2 Y2
+//                                    a line on a raster or wrap display after
+//                                    closegraph
 //   kit_probe ship DIRECTIONS        a RocketShip on a plain display
 //   kit_probe ship-become            Become on a RocketShip
 //   kit_probe fail N WHAT            the Nth allocation without exceptions fails
@@ -15,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include <velmora/graphics.h>
 #include <velmora/testing.h>
 
 #include <sprites/asterlib.h>
@@ -118,6 +122,15 @@ int main(int argc, char** argv) {
   if (mode == "refuse" && argc == 3) {
     velmora::testing::refuse_registration(std::atoi(argv[2]));
     Raster_Display display("probe", 0, 0);
+    return 0;
+  }
+  if (mode == "closed-line" && argc == 7) {
+    Raster_Display* display = std::strcmp(argv[2], "wrap") == 0
+                                  ? new Wrap_Raster_Display("probe", 0, 0)
+                                  : new Raster_Display("probe", 0, 0);
+    closegraph();
+    display->Draw_Line(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                       std::atoi(argv[6]), 15);
     return 0;
   }
   if (mode == "fail" && argc == 4) {

@@ -36,6 +36,10 @@ std::variant<SaverArguments, std::string> read_saver_arguments(std::span<const s
 }
 
 std::vector<std::string> process_arguments() {
+#ifdef __EMSCRIPTEN__
+  // A page starts the program with no command line, and has no files to read.
+  return {};
+#else
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
   const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<std::string> arguments;
@@ -48,6 +52,7 @@ std::vector<std::string> process_arguments() {
   }
   if (!arguments.empty()) arguments.erase(arguments.begin());
   return arguments;
+#endif
 }
 
 }  // namespace velmora::platform

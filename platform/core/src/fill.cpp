@@ -52,7 +52,8 @@ void store_pattern(std::uint8_t* row, int y, int first, int last, Ink ink) {
 }
 
 // Columns first..last of row y, all on the page.
-inline void store_span(PageWriter page, int y, int first, int last, Ink ink) {
+[[gnu::always_inline]] inline void store_span(PageWriter page, int y, int first, int last,
+                                              Ink ink) {
   std::uint8_t* row = page.at(0, y);
   if (ink.rows == nullptr) {
     fill_bytes(row + first, static_cast<std::size_t>(last - first + 1), ink.color);
@@ -61,8 +62,14 @@ inline void store_span(PageWriter page, int y, int first, int last, Ink ink) {
   }
 }
 
-// The columns of `columns` that lie on the page, on row y of the page.
-inline void fill_columns(PageWriter page, int y, Bound columns, Ink ink) {
+// The columns of `columns`, all on the page, on row y of the page.
+[[gnu::always_inline]] inline void store_columns(PageWriter page, int y, Bound columns, Ink ink) {
+  if (columns.start < columns.end) store_span(page, y, columns.start, columns.end - 1, ink);
+}
+
+// The columns of `columns` that lie on the page, on row y of the page. Kept
+// inline in the row loops: a call a span costs as much as a short span.
+[[gnu::always_inline]] inline void fill_columns(PageWriter page, int y, Bound columns, Ink ink) {
   const int first = std::max(columns.start, 0);
   const int last = std::min(columns.end, page.width) - 1;
   if (first <= last) store_span(page, y, first, last, ink);
@@ -126,15 +133,24 @@ int start_band(PageWriter page, int y, int last_row, Ink ink, FillScratch& scrat
   return band_last;
 }
 
-// Rows y..last crossed by two edges alone: most rows of most polygons.
-void fill_two_edges(PageWriter page, int y, int last, Ink ink, FillEdge& a, FillEdge& b) {
+// Rows y..last crossed by two edges alone: most rows of most polygons. A
+// function of its own, so that its row loop keeps its values in registers.
+// Clip once: where the polygon's corners all lie within the page's columns,
+// so do the spans between its edges.
+[[gnu::noinline]] void fill_two_edges(PageWriter page, int y, int last, Ink ink, FillEdge& a,
+                                      FillEdge& b, bool within_columns) {
   // A band starts on every edge's top row, where its run may reach past it.
   fill_columns(page, y, span_between(a.bound_within_ends(), b.bound_within_ends()), ink);
   Track left = a.track, right = b.track;
-  for (++y; y <= last; ++y) {
+  const auto next_span = [&left, &right] {
     left.advance();
     right.advance();
-    fill_columns(page, y, span_between(left.bound(), right.bound()), ink);
+    return span_between(left.bound(), right.bound());
+  };
+  if (within_columns) {
+    for (++y; y <= last; ++y) store_columns(page, y, next_span(), ink);
+  } else {
+    for (++y; y <= last; ++y) fill_columns(page, y, next_span(), ink);
   }
   left.advance();
   right.advance();
@@ -162,7 +178,8 @@ void sort_by_crossing(std::vector<FillEdge*>& edges) {
 }
 
 // Rows y..last crossed by any number of edges, paired in their crossings' order.
-void fill_pairs(PageWriter page, int y, int last, Ink ink, std::vector<FillEdge*>& active) {
+[[gnu::noinline]] void fill_pairs(PageWriter page, int y, int last, Ink ink,
+                                  std::vector<FillEdge*>& active) {
   for (FillEdge* edge : active) edge->cross_row(y);
   for (; y <= last; ++y) {
     sort_by_crossing(active);
@@ -187,6 +204,9 @@ void fill_scan(PageWriter page, std::span<const Point16> points, Ink ink, bool w
   if (bottom->y < 0 || top->y >= page.height) return;
   const int first_row = std::max<int>(top->y, 0);
   const int last_row = std::min(bottom->y - 1, page.height - 1);
+  const auto [leftmost, rightmost] = std::minmax_element(
+      points.begin(), points.end(), [](Point16 a, Point16 b) { return a.x < b.x; });
+  const bool within_columns = leftmost->x >= 0 && rightmost->x < page.width;
   collect_edges(page, points, first_row, with_outline, ink, scratch.edges);
   // Edges join and leave on the rows where a vertex lies; between those rows
   // the same edges cross every row. On each such row every edge is looked
@@ -195,7 +215,8 @@ void fill_scan(PageWriter page, std::span<const Point16> points, Ink ink, bool w
     const int band_last = start_band(page, y, last_row, ink, scratch);
     if (y > last_row) return;
     if (scratch.active.size() == 2) {
-      fill_two_edges(page, y, band_last, ink, *scratch.active[0], *scratch.active[1]);
+      fill_two_edges(page, y, band_last, ink, *scratch.active[0], *scratch.active[1],
+                     within_columns);
     } else {
       fill_pairs(page, y, band_last, ink, scratch.active);
     }

@@ -265,8 +265,11 @@ double WindowBackend::now() {
 }
 
 void WindowBackend::wait_until(double t, KeySink& keys) {
+  // Set when a wait in SDL ran out with no event: nothing new to take in.
+  bool taken = false;
   for (;;) {
-    pump(keys);
+    if (!taken) pump(keys);
+    taken = false;
     show_when_due();
     double at = now();
     double wake = pending_ ? std::min(t, throttle_.next()) : t;
@@ -275,7 +278,10 @@ void WindowBackend::wait_until(double t, KeySink& keys) {
     if (window_ && left > 0.002) {
       // The bulk asleep in SDL, woken by any event...
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000))) handle(event, keys);
+      if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000)))
+        handle(event, keys);
+      else
+        taken = true;
       continue;
     }
     // ...then the last millisecond or two asleep on the clock alone (the

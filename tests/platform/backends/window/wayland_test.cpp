@@ -235,6 +235,52 @@ INSTANTIATE_TEST_SUITE_P(Programs, WaylandWindow,
                            return std::string(param.param.program) + "_scale" + std::to_string(param.param.scale);
                          });
 
+// The share of the output in the compositor's background colour.
+double background_share(const RgbImage& shot) {
+  long count = 0;
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x)
+      if (shot.at(x, y) == background) ++count;
+  return static_cast<double>(count) / (static_cast<double>(shot.width) * shot.height);
+}
+
+TEST(WaylandFullScreen, AltEnterFillsTheOutputAndAKeyStillEndsTheProgram) {
+  for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
+    if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
+  XServer server(1024, 768);
+  if (!server.failure().empty()) GTEST_SKIP() << server.failure();
+  run_xdotool(server.display(), {"mousemove", "790", "590"});
+  Weston weston(server, 1);
+  if (!weston.failure().empty()) GTEST_SKIP() << weston.failure();
+
+  ProcessOptions options;
+  options.env = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", weston.socket()},
+                 {"XDG_RUNTIME_DIR", weston.runtime_dir()}, no_leak_check()};
+  // A window on the background, then Alt+Enter, then the 4:3 picture over
+  // the whole 800 x 600 output, then the key that ends the run.
+  enum class Step { window, full_screen } step = Step::window;
+  double share = 1;
+  bool filled = false;
+  const auto run_through = [&] {
+    const auto shot = weston.screenshot();
+    if (!shot) return false;
+    share = background_share(*shot);
+    if (step == Step::window) {
+      if (share == 0 || share > 0.9) return false;
+      step = Step::full_screen;
+      run_xdotool(server.display(), {"key", "alt+Return"});
+      return false;
+    }
+    if (share != 0) return false;
+    filled = true;
+    return run_xdotool(server.display(), {"key", "space"}).has_value();
+  };
+  options.signals = {{SIGKILL, 60s, "", false, false, run_through, "the program full screen"}};
+  const ProcessResult result = test_support::run_process(test_support::program_path("rockfield"), options);
+  EXPECT_TRUE(filled) << "the background still shows on " << share * 100 << "% of the output";
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
 TEST(WaylandFallback, WithoutACompositorTheWindowIsAnX11One) {
   if (find_tool("Xvfb").empty() || find_tool("xdotool").empty())
     GTEST_SKIP() << "Xvfb or xdotool is not installed (apt-get install xvfb xdotool)";
