@@ -3,8 +3,11 @@
 # Gives a library its velmora::NAME alias, the same name under which
 # find_package(Velmora) exports it, and (with VELMORA_INSTALL) installs it
 # with the public headers under DIR, the folder that holds the headers'
-# top-level directory (velmora/, basics/, ...). Internal headers live
-# outside DIR and are never installed.
+# top-level directory (velmora/, basics/, ...). The platform's velmora/ goes
+# into include/ as it is; a kit's folder goes into include/velmora/, so
+# /usr/include/velmora/displays/displays.h clashes with no other package
+# and users still write <displays/displays.h>. Internal headers live outside
+# DIR and are never installed.
 function(velmora_export target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "NAME;HEADERS" "")
   if(NOT arg_NAME)
@@ -29,18 +32,26 @@ function(velmora_export target)
     # Installed archives must link without this compiler's LTO plugin too.
     target_compile_options(${target} PRIVATE -ffat-lto-objects)
   endif()
+  set(header_destination ${CMAKE_INSTALL_INCLUDEDIR})
+  if(arg_HEADERS AND NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${arg_HEADERS}/velmora)
+    set(header_destination ${CMAKE_INSTALL_INCLUDEDIR}/velmora)
+  endif()
   install(TARGETS ${target} EXPORT VelmoraTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    INCLUDES DESTINATION ${header_destination})
   if(arg_HEADERS)
-    install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${arg_HEADERS}/ TYPE INCLUDE
+    install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${arg_HEADERS}/ DESTINATION ${header_destination}
       FILES_MATCHING PATTERN "*.h")
   endif()
 endfunction()
 
-# velmora_install_program(TARGET): one of the four programs, into bin/.
-function(velmora_install_program target)
+# velmora_program(TARGET): one of the four programs: its arguments checked
+# before it starts (--help, --version, anything else refused), installed
+# into bin/. The check reads the contract's tables, which come with the
+# classic API the program links.
+function(velmora_program target)
+  target_link_libraries(${target} PRIVATE velmora_program_arguments)
   if(VELMORA_INSTALL)
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

@@ -13,13 +13,15 @@ add_custom_command(OUTPUT ${changelog}
   DEPENDS ${PROJECT_SOURCE_DIR}/docs/package/changelog VERBATIM)
 install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man7)
 
-# Each program's own page points to velmora(7).
+# Each program's own page, written from the contract's tables: what it
+# shows, its arguments, and velmora(7) for the rest.
 set(program_pages "")
 foreach(program rockfield lattice tumble globe)
   set(page ${PROJECT_BINARY_DIR}/${program}.1.gz)
   add_custom_command(OUTPUT ${page}
-    COMMAND ${CMAKE_COMMAND} -E echo ".so man7/velmora.7" > ${PROJECT_BINARY_DIR}/${program}.1
-    COMMAND ${VELMORA_GZIP} -9nf ${PROJECT_BINARY_DIR}/${program}.1 VERBATIM)
+    COMMAND velmora_contract_tool man-page ${program} ${PROJECT_BINARY_DIR}/${program}.1
+    COMMAND ${VELMORA_GZIP} -9nf ${PROJECT_BINARY_DIR}/${program}.1
+    DEPENDS velmora_contract_tool VERBATIM)
   list(APPEND program_pages ${page})
 endforeach()
 install(FILES ${program_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -31,6 +33,7 @@ set(CPACK_PACKAGE_NAME velmora)
 set(CPACK_PACKAGE_VENDOR "Velmora developers")
 set(CPACK_PACKAGE_CONTACT "Velmora developers <velmora@velmora.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "classic full-screen graphics animations")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # velmora_VERSION_ARCH.deb
@@ -45,7 +48,8 @@ Each runs in a window until a key is pressed; see velmora(7).
 The package also holds the sprite, solid-model and tile kits and the
 classic graphics library under them, as static libraries with headers,
 a CMake package configuration (find_package(Velmora)) and a pkg-config
-file. Building against them needs the suggested development packages.")
+file. Building against them needs the suggested development packages.
+Velmora is MIT-licensed; the libraries it links keep their own licences.")
 # The programs' shared libraries, as dpkg-shlibdeps finds them (SDL2,
 # libpng, giflib, libavformat and libavcodec when MP4 is built, and what they need).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,7 +1,7 @@
 // The settings parser against a model of its own: any environment is either
 // taken as the model reads it, or refused with one line for each value the
 // model refuses, each line naming its variable and showing no raw control
-// byte.
+// byte. The same values read from a page's address are judged alike.
 #include <limits>
 #include <map>
 #include <string>
@@ -52,7 +52,7 @@ bool model_accepts(const std::string& name, const std::string& value) {
   }
   if (name == "VELMORA_ADAPTER") return model_adapter(value);
   if (name == "VELMORA_FPS") return model_number(value, std::numeric_limits<int>::max()).has_value();
-  if (name == "VELMORA_FRAMES") return model_number(value, std::numeric_limits<long>::max()).has_value();
+  if (name == "VELMORA_FRAMES") return model_number(value, std::numeric_limits<std::int64_t>::max()).has_value();
   if (name == "VELMORA_SEED") return model_number(value, std::numeric_limits<long long>::max()).has_value();
   if (name == "VELMORA_SCALE") return model_number(value, 16).has_value();
   if (name == "VELMORA_FULLSCREEN" || name == "VELMORA_ASPECT") return value == "0" || value == "1";
@@ -96,6 +96,45 @@ Finding check_refusal(const std::map<std::string, std::string>& env, const std::
   return std::nullopt;
 }
 
+// A page's address holding the same bytes, every byte percent-encoded.
+std::string address_of(const std::map<std::string, std::string>& env) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string query = "?";
+  for (const auto& [name, value] : env) {
+    query += name + "=";
+    for (const char c : value) {
+      const auto byte = static_cast<unsigned char>(c);
+      query += '%';
+      query += hex[byte >> 4];
+      query += hex[byte & 15];
+    }
+    query += '&';
+  }
+  return query;
+}
+
+// What a parse gave, in words, so the desktop's and the page's compare.
+std::string outcome(const std::variant<platform::Settings, std::string>& parsed) {
+  if (const auto* error = std::get_if<std::string>(&parsed)) return "refused: " + *error;
+  const auto& s = std::get<platform::Settings>(parsed);
+  return "taken: " + std::to_string(s.adapter) + " " + std::to_string(s.fps) + " " + std::to_string(s.frames) + " " +
+         (s.seed ? std::to_string(*s.seed) : "-") + " " + std::to_string(s.correct_aspect);
+}
+
+Finding check_page_parity(const std::map<std::string, std::string>& env) {
+  std::map<std::string, std::string> page_read;
+  for (const auto& [name, value] : env) {
+    const contract::Setting* setting = contract::find_setting(name);
+    if (setting != nullptr && contract::read_in(*setting, contract::Where::page)) page_read[name] = value;
+  }
+  const platform::Environment from_address = platform::page_settings(address_of(page_read));
+  if (from_address != page_read) return std::string("the address did not give back its bytes");
+  const std::string page = outcome(platform::parse_settings(from_address, contract::Where::page));
+  const std::string desktop = outcome(platform::parse_settings(page_read));
+  if (page != desktop) return "the page " + page + ", the desktop " + desktop;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Finding check_settings(std::span<const std::uint8_t> data) {
@@ -110,11 +149,8 @@ Finding check_settings(std::span<const std::uint8_t> data) {
       env[name] = std::string(in.text(in.small_below(24)));
     }
   }
-  const auto parsed = platform::parse_settings([&](const char* name) -> std::optional<std::string> {
-    const auto found = env.find(name);
-    if (found == env.end()) return std::nullopt;
-    return found->second;
-  });
+  if (auto finding = check_page_parity(env)) return finding;
+  const auto parsed = platform::parse_settings(env);
   bool all_good = true;
   for (const auto& [name, value] : env) all_good = all_good && model_accepts(name, value);
   if (const auto* settings = std::get_if<platform::Settings>(&parsed)) {

@@ -188,7 +188,8 @@ TEST_F(TargetGraphOfTheBuild, HasTheTargetsTheArchitectureLists) {
 
 TEST_F(TargetGraphOfTheBuild, LinksOnlyWithinALayerOrDownwards) {
   EXPECT_EQ(table.layers, (std::vector<std::string>{"programs", "start-up", "kits", "classic API",
-                                                    "backends and recorder", "build tools", "seam", "core"}));
+                                                    "backends and recorder", "build tools", "seam", "core",
+                                                    "contract"}));
   EXPECT_EQ(joined(links_upwards(graph, table)), "");
 }
 

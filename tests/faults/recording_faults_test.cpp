@@ -58,11 +58,11 @@ TEST(RecordingPlace, AFolderIsRefusedBeforeTheRun) {
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}});
   EXPECT_EQ(r.exit_status, 2);
 #ifdef VELMORA_TEST_MP4_BUILT
-  EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': '" + record +
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': '" + record +
                        "' is a folder; accepted: FILE.png (the last frame), FILE.gif (an animation), FILE.mp4 "
                        "(a video) or a numbered name such as frames/%04d.png (every frame, from 0)\n");
 #else
-  EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': '" + record +
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': '" + record +
                        "' is a folder; accepted: FILE.png (the last frame), FILE.gif (an animation) or a "
                        "numbered name such as frames/%04d.png (every frame, from 0)\n");
 #endif
@@ -75,7 +75,7 @@ TEST(RecordingPlace, APathThroughAFileIsRefusedBeforeTheRun) {
   const std::string record = dir.file("notes/last.png");
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': cannot create folder '" + dir.file("notes") +
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': cannot create folder '" + dir.file("notes") +
                        "': Not a directory" + place_refused + "\n");
   EXPECT_EQ(contents_of(dir.path() / "notes"), earlier);
 }
@@ -87,7 +87,7 @@ TEST(RecordingPlace, AReadOnlyFolderIsRefusedBeforeTheRun) {
   const std::string record = dir.file("disk/last.png");
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': cannot write in folder '" + dir.file("disk") +
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': cannot write in folder '" + dir.file("disk") +
                        "': Read-only file system" + place_refused + "\n");
 }
 

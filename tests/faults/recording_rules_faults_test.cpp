@@ -275,7 +275,7 @@ TEST(TwoRecorders, TheSecondIntoTheSameTargetIsRefusedAndTheFirstGoesOn) {
   ASSERT_TRUE(lock_is_held(dir.path() / "frames/.%d.png.lock"));
   const auto second = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "5"}});
   EXPECT_EQ(second.exit_status, 2);
-  EXPECT_EQ(second.err, "VELMORA_RECORD='" + record +
+  EXPECT_EQ(second.err, "velmora: VELMORA_RECORD='" + record +
                             "': another run is recording into it; accepted: one run recording into a file or "
                             "numbered name at a time\n");
   EXPECT_EQ(first.end(SIGINT), 0);
@@ -301,7 +301,7 @@ TEST(TwoRecorders, OfTheSameFramesSpelledAnotherWayTheSecondIsRefused) {
     const std::string second_record = dir.file(second_name);
     const auto second = run_program("globe", {{"VELMORA_RECORD", second_record}, {"VELMORA_FRAMES", "5"}});
     EXPECT_EQ(second.exit_status, 2) << second_name;
-    EXPECT_EQ(second.err, "VELMORA_RECORD='" + second_record +
+    EXPECT_EQ(second.err, "velmora: VELMORA_RECORD='" + second_record +
                               "': another run is recording into it; accepted: one run recording into a file or "
                               "numbered name at a time\n");
     EXPECT_EQ(first.end(SIGINT), 0);
@@ -345,7 +345,7 @@ TEST(TwoRecorders, ALockOfAnotherUserIsNamedWithItsHolder) {
     options.args.assign(line.begin() + 1, line.end());
     const auto r = test_support::run_process(line.front(), options);
     EXPECT_EQ(r.exit_status, 2) << c.target;
-    EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': " + c.told + accepted);
+    EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': " + c.told + accepted);
   }
   EXPECT_EQ(holder.end(SIGINT), 0);
   EXPECT_EQ(names_in(shared), (std::set<std::string>{".private.gif.lock", "held.gif"}));
@@ -358,7 +358,7 @@ TEST(NumberedRecording, IntoAFolderWithAnOlderRunIsRefusedAndTheOldFramesStay) {
   const std::string record = dir.file("frames/%05d.png");
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}, {"VELMORA_FRAMES", "5"}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': 3 files of it already exist in '" + dir.file("frames") +
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': 3 files of it already exist in '" + dir.file("frames") +
                        "'; accepted: a numbered name none of whose files exist yet (move or remove the old ones "
                        "first)\n");
   EXPECT_EQ(names_in(dir.path() / "frames"),
@@ -396,7 +396,7 @@ TEST(LongNames, ANameTooLongIsRefusedAndLeavesNoFolder) {
   record += "x.png";
   const auto r = run_program("globe", {{"VELMORA_RECORD", record}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, "VELMORA_RECORD='" + record + "': the name is " + std::to_string(record.size()) +
+  EXPECT_EQ(r.err, "velmora: VELMORA_RECORD='" + record + "': the name is " + std::to_string(record.size()) +
                        " bytes long; accepted: names of files and folders of up to 255 bytes, 4000 in all\n");
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{});
 }

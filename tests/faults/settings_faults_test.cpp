@@ -83,7 +83,7 @@ TEST_P(BadSetting, StopsWithItsLineAndStatus2) {
   test_support::TempDir dir;
   const auto r = run_program("globe", {{g.variable, in_folder(g.value, dir.path().string())}});
   EXPECT_EQ(r.exit_status, 2);
-  EXPECT_EQ(r.err, in_folder(g.message, dir.path().string()) + "\n");
+  EXPECT_EQ(r.err, "velmora: " + in_folder(g.message, dir.path().string()) + "\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(names_in(dir.path()), std::set<std::string>{});
 }

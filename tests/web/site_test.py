@@ -11,6 +11,7 @@ import sys
 import tempfile
 import time
 import traceback
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import devtools  # noqa: E402
@@ -255,37 +256,64 @@ def case_full_screen(browser, server, desktop, folder, program, what, send):
     check(status(browser) == 'running', 'the key reached the program: %r' % status(browser))
 
 
-BAD_SETTINGS = [
-    ('VELMORA_FPS', 'fast'),
-    ('VELMORA_FRAMES', '-3'),
-    ('VELMORA_SEED', '7x'),
-    ('VELMORA_ADAPTER', 'vga2'),
-    ('VELMORA_ASPECT', 'yes'),
+# One table of settings run on the desktop and in a page: the same status
+# and the same lines in both. Values are bytes as UTF-8 text; the page gets
+# them percent-encoded in its address.
+SETTINGS_IN_BOTH = [
+    ({'VELMORA_FPS': 'fast'}, 2),
+    ({'VELMORA_FRAMES': '-3'}, 2),
+    ({'VELMORA_SEED': '7x'}, 2),
+    ({'VELMORA_ADAPTER': 'vga2'}, 2),
+    ({'VELMORA_ASPECT': 'yes'}, 2),
+    ({'VELMORA_FRAMES': '\u0135'}, 2),                      # its low byte is '5'
+    ({'VELMORA_ADAPTER': '\u016e\u016f\u016e\u0165'}, 2),   # low bytes 'none'
+    ({'VELMORA_FPS': '6\n0\x1b[2J'}, 2),
+    ({'VELMORA_FPS': '2147483648'}, 2),
+    ({'VELMORA_FRAMES': '9223372036854775807', 'VELMORA_ADAPTER': 'none'}, 1),
+    ({'VELMORA_SPEED': '3', 'VELMORA_ADAPTER': 'none'}, 1),
 ]
 
 
-def case_bad_settings(browser, server, desktop, folder, program):
-    """Each bad value: the desktop's own line on the page, and exit 2."""
-    for name, value in BAD_SETTINGS:
-        run = desktop_run(desktop, program, {name: value})
-        check(run.returncode == 2, 'the desktop took %s=%s' % (name, value))
-        browser.open_in_virtual_time(server.url + '%s.html?%s=%s' % (program, name, value))
-        run_virtual_until(browser, lambda: status(browser) not in ('loading', 'running'))
-        message = browser.evaluate("document.getElementById('message').textContent")
-        check(message == run.stderr.rstrip('\n'), '%s=%s: the page says %r, the desktop %r'
-              % (name, value, message, run.stderr))
-        check(status(browser) == 'exit 2', '%s=%s: status %r' % (name, value, status(browser)))
-        check(browser.evaluate("document.getElementById('ended').hidden"),
-              '%s=%s: offers to run the refused settings again' % (name, value))
+def query_of(settings):
+    return '&'.join('%s=%s' % (urllib.parse.quote(name, safe=''), urllib.parse.quote(value, safe=''))
+                    for name, value in settings.items())
+
+
+def page_answer(browser, server, program, query):
+    browser.open_in_virtual_time(server.url + '%s.html?%s' % (program, query))
+    run_virtual_until(browser, lambda: status(browser) not in ('loading', 'running'))
+    return browser.evaluate("document.getElementById('message').textContent"), status(browser)
+
+
+def case_settings_as_on_the_desktop(browser, server, desktop, folder, program):
+    """Each row: the desktop's status and lines on the page."""
+    for settings, expected in SETTINGS_IN_BOTH:
+        run = desktop_run(desktop, program, settings)
+        check(run.returncode == expected, 'the desktop ends %s with %d' % (settings, run.returncode))
+        message, shown = page_answer(browser, server, program, query_of(settings))
+        check(message == run.stderr.rstrip('\n'), '%r: the page says %r, the desktop %r'
+              % (settings, message, run.stderr))
+        check(shown == 'exit %d' % expected, '%r: status %r' % (settings, shown))
+        if expected == 2:
+            check(browser.evaluate("document.getElementById('ended').hidden"),
+                  '%r: offers to run the refused settings again' % settings)
+
+
+def case_page_refuses_what_no_desktop_can_give(browser, server, desktop, folder, program):
+    """A NUL in a value, which no environment can hold, is refused."""
+    message, shown = page_answer(browser, server, program, 'VELMORA_FRAMES=10%00abc')
+    check(message == "velmora: VELMORA_FRAMES: '10\\x00abc' is not accepted; give a whole number of frames "
+          "to show, 0 or more", 'message %r' % message)
+    check(shown == 'exit 2', 'status %r' % shown)
 
 
 def case_page_refuses_desktop_settings(browser, server, desktop, folder, program):
     """A setting that only makes sense on the desktop is named and refused."""
     browser.open(server.url + program + '.html?VELMORA_RECORD=run.gif&VELMORA_SEED=7')
-    wait_real(browser, lambda: status(browser) != 'loading', 'status')
+    wait_real(browser, lambda: status(browser) not in ('loading', 'running'), 'status')
     message = browser.evaluate("document.getElementById('message').textContent")
-    check(message.startswith("VELMORA_RECORD: 'run.gif' is not accepted in a page; give VELMORA_SEED"),
-          'message %r' % message)
+    check(message == 'velmora: VELMORA_RECORD is not read in a page, only on the desktop; a page reads '
+          'VELMORA_ADAPTER, VELMORA_FPS, VELMORA_FRAMES, VELMORA_SEED or VELMORA_ASPECT', 'message %r' % message)
     check(status(browser) == 'exit 2', 'status %r' % status(browser))
 
 
@@ -328,7 +356,8 @@ def case_index(browser, server, desktop, folder):
 CASES = [(case_run_in_virtual_time, VIRTUAL_RUNS), (case_real_input_ends, REAL_INPUT),
          (case_run_again, ['rockfield']), (case_sharp_picture, ['lattice', 'tumble']),
          (case_save_picture, ['globe']), (case_full_screen, FULL_SCREEN_KEYS),
-         (case_bad_settings, ['globe']), (case_page_refuses_desktop_settings, ['lattice']),
+         (case_settings_as_on_the_desktop, ['globe']), (case_page_refuses_what_no_desktop_can_give, ['tumble']),
+         (case_page_refuses_desktop_settings, ['lattice']),
          (case_index, [()])]
 
 

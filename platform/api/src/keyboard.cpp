@@ -10,8 +10,7 @@ int kbhit() {
   velmora::platform::pace(s);
   ++s.pacing.kbhit_calls;
   // VELMORA_FRAMES=N: the key comes at call N + 1, so N passes of a loop run.
-  if (s.settings.frames >= 0 && s.pacing.kbhit_calls == s.settings.frames + 1)
-    s.keys.push(escape_key);
+  if (s.settings.frames >= 0 && s.pacing.kbhit_calls - 1 == s.settings.frames) s.keys.push(escape_key);
   velmora::platform::show_frame(s);
   return s.keys.empty() ? 0 : 1;
 }

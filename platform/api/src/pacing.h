@@ -2,12 +2,13 @@
 // when the next frame is due (VELMORA_FPS, VELMORA_FRAMES).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 namespace velmora::platform {
 
 struct Pacing {
-  long kbhit_calls = 0;
+  std::int64_t kbhit_calls = 0;  // 64 bits in every build: VELMORA_FRAMES goes as high
   long frames_shown = 0;
   std::optional<double> frame_due;  // backend clock when the next kbhit frame is due
 };

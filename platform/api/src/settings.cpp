@@ -4,15 +4,20 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
-#include <limits>
+#include <cstring>
 
 #include "saver_arguments.h"
 #include "velmora/backends/backend.h"
 #include "velmora/core/printable.h"
 #include "velmora/record/recorder.h"
 
+extern char** environ;
+
 namespace velmora::platform {
 namespace {
+
+using contract::Setting;
+using contract::Where;
 
 struct AdapterName {
   std::string_view name;
@@ -25,10 +30,12 @@ constexpr std::array adapters{
     AdapterName{"pc3270", 10}, AdapterName{"none", 0},
 };
 
-constexpr int largest_scale = 16;
+constexpr std::string_view prefix = "VELMORA_";
+// A screen saver's own variable, not ours: read beside the settings.
+constexpr std::string_view saver_variable = "XSCREENSAVER_WINDOW";
 
-std::string refusal(const char* name, const std::string& value, const std::string& accepted) {
-  return std::string(name) + ": '" + core::printable(value) + "' is not accepted; give " + accepted;
+std::string refusal(std::string_view name, const std::string& value, std::string_view accepted) {
+  return std::string(name) + ": '" + core::printable(value) + "' is not accepted; give " + std::string(accepted);
 }
 
 // "a, b or c"
@@ -42,42 +49,54 @@ std::string one_of(const std::vector<std::string>& names) {
 }
 
 // Digits only: no sign, no blanks, nothing after them; nullopt above largest.
-std::optional<long long> whole_number(const std::string& text, long long largest) {
+std::optional<std::int64_t> whole_number(const std::string& text, std::int64_t largest) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-  long long value = 0;
+  std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || value > largest) return std::nullopt;
   return value;
 }
 
-// Reads the variables one by one and keeps a line for every bad one.
+const Setting& row(std::string_view name) {
+  const Setting* setting = contract::find_setting(name);
+  if (setting == nullptr) std::abort();  // a name the parser and the table spell differently
+  return *setting;
+}
+
+// Reads the variables one by one, each by its row of the table, and keeps a
+// line for every bad one.
 class Reader {
  public:
   explicit Reader(const Environment& environment) : environment_(environment) {}
 
   const std::string& error() const { return error_; }
 
-  std::optional<std::string> text(const char* name) { return environment_(name); }
+  std::optional<std::string> text(std::string_view name) const {
+    const auto found = environment_.find(std::string(name));
+    if (found == environment_.end()) return std::nullopt;
+    return found->second;
+  }
 
-  // A whole number in smallest..largest, or fallback when unset.
+  // A whole number within the row's bounds, or fallback when unset.
   template <typename T>
-  T number(const char* name, T fallback, T smallest, T largest, const char* accepted) {
+  T number(std::string_view name, T fallback) {
+    const Setting& setting = row(name);
     const auto value = text(name);
     if (!value) return fallback;
-    const auto parsed = whole_number(*value, static_cast<long long>(largest));
-    if (!parsed || *parsed < static_cast<long long>(smallest)) {
-      fail(refusal(name, *value, accepted));
+    const auto parsed = whole_number(*value, setting.largest);
+    if (!parsed || *parsed < setting.smallest) {
+      fail(refusal(name, *value, setting.accepted));
       return fallback;
     }
     return static_cast<T>(*parsed);
   }
 
-  bool flag(const char* name, bool fallback, const char* accepted) {
+  bool flag(std::string_view name, bool fallback) {
     const auto value = text(name);
     if (!value) return fallback;
     if (*value == "0") return false;
     if (*value == "1") return true;
-    fail(refusal(name, *value, accepted));
+    fail(refusal(name, *value, row(name).accepted));
     return fallback;
   }
 
@@ -144,9 +163,7 @@ int read_adapter(Reader& reader) {
   const auto value = reader.text("VELMORA_ADAPTER");
   if (!value) return 9;
   if (const auto driver = adapter_driver(*value)) return *driver;
-  std::vector<std::string> names;
-  for (const auto& adapter : adapters) names.emplace_back(adapter.name);
-  reader.fail(refusal("VELMORA_ADAPTER", *value, one_of(names)));
+  reader.fail(refusal("VELMORA_ADAPTER", *value, row("VELMORA_ADAPTER").accepted));
   return 9;
 }
 
@@ -159,12 +176,87 @@ KeyRecordingFormat read_key_recording(Reader& reader) {
   return KeyRecordingFormat::gif;
 }
 
+// "VELMORA_ADAPTER, VELMORA_FPS ... or VELMORA_ASPECT": what a run reads.
+std::string read_names(Where run) {
+  std::vector<std::string> names;
+  for (const Setting& setting : contract::settings()) {
+    if (read_in(setting, run)) names.emplace_back(setting.name);
+  }
+  return one_of(names);
+}
+
+// A setting of the table that this run does not read: in a page the
+// desktop's and the launcher's are refused by name; on the desktop the
+// launcher's are its own business.
+std::optional<std::string> not_read_here(const Setting& setting, Where run) {
+  if (read_in(setting, run) || (run == Where::desktop && setting.where == Where::launcher)) return std::nullopt;
+  const std::string_view only = setting.where == Where::launcher ? "by ./velmora web"
+                                : setting.where == Where::page  ? "in a page"
+                                                                : "on the desktop";
+  const std::string_view here = run == Where::page ? "in a page" : "on the desktop";
+  return std::string(setting.name) + " is not read " + std::string(here) + ", only " + std::string(only) + "; " +
+         std::string(run == Where::page ? "a page" : "the desktop") + " reads " + read_names(run);
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A name or value of an address's query, as its bytes.
+std::string decoded(std::string_view text) {
+  std::string bytes;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '+') {
+      bytes += ' ';
+    } else if (c == '%' && at + 2 < text.size() && hex_digit(text[at + 1]) >= 0 && hex_digit(text[at + 2]) >= 0) {
+      bytes += static_cast<char>(hex_digit(text[at + 1]) * 16 + hex_digit(text[at + 2]));
+      at += 2;
+    } else {
+      bytes += c;
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::optional<std::string> process_environment(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return std::nullopt;
   return std::string(value);
+}
+
+Environment process_settings() {
+  Environment found;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (!text.starts_with(prefix) && text.substr(0, equals) != saver_variable) continue;
+    // The first of a name given twice is the one getenv finds.
+    found.emplace(std::string(text.substr(0, equals)), std::string(text.substr(equals + 1)));
+  }
+  return found;
+}
+
+Environment page_settings(std::string_view query) {
+  if (query.starts_with('?')) query.remove_prefix(1);
+  Environment found;
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view part = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    const std::size_t equals = part.find('=');
+    std::string name = decoded(part.substr(0, equals));
+    if (!std::string_view(name).starts_with(prefix)) continue;
+    // The last of a name given twice wins, as in the page's own reading.
+    found[std::move(name)] = equals == std::string_view::npos ? std::string() : decoded(part.substr(equals + 1));
+  }
+  return found;
 }
 
 // The page in a browser build, else the window whenever this build has one:
@@ -199,34 +291,50 @@ std::optional<int> adapter_driver(std::string_view name) {
   return std::nullopt;
 }
 
-std::variant<Settings, std::string> parse_settings(const Environment& environment,
+std::variant<Settings, std::string> parse_settings(const Environment& given, Where run,
                                                    std::span<const std::string> arguments) {
+  // Only the settings this run reads are looked at; the others are refused
+  // by name or left alone.
+  Environment environment;
+  std::vector<std::string> refused_by_name;
+  for (const auto& [name, value] : given) {
+    if (name == saver_variable && run == Where::desktop) environment.emplace(name, value);
+    const Setting* setting = contract::find_setting(name);
+    if (setting == nullptr) continue;
+    if (read_in(*setting, run)) {
+      environment.emplace(name, value);
+    } else if (auto line = not_read_here(*setting, run)) {
+      refused_by_name.push_back(std::move(*line));
+    }
+  }
   Reader reader(environment);
+  for (const std::string& line : refused_by_name) reader.fail(line);
   Settings settings;
   settings.video = read_video(reader);
   settings.video_given = reader.text("VELMORA_VIDEO").has_value();
   settings.adapter = read_adapter(reader);
-  settings.fps = reader.number("VELMORA_FPS", 60, 0, std::numeric_limits<int>::max(),
-                               "a whole number of frames a second, 0 or more (0: never wait)");
-  settings.frames = reader.number("VELMORA_FRAMES", -1L, 0L, std::numeric_limits<long>::max(),
-                                  "a whole number of frames to show, 0 or more");
+  settings.fps = reader.number("VELMORA_FPS", 60);
+  settings.frames = reader.number("VELMORA_FRAMES", std::int64_t{-1});
   settings.record = reader.text("VELMORA_RECORD");
   settings.present_times = reader.text("VELMORA_PRESENT_TIMES");
   settings.key_recording = read_key_recording(reader);
-  if (reader.text("VELMORA_SEED")) {
-    settings.seed = reader.number("VELMORA_SEED", 0LL, 0LL, std::numeric_limits<long long>::max(),
-                                  "a whole number of seconds, 0 or more");
-  }
-  settings.scale = reader.number("VELMORA_SCALE", 0, 0, largest_scale,
-                                 "a whole number of window pixels per screen pixel from 1 to 16 "
-                                 "(0: the largest that fits)");
-  settings.fullscreen = reader.flag("VELMORA_FULLSCREEN", false, "0 (a window) or 1 (the whole screen)");
-  settings.correct_aspect = reader.flag("VELMORA_ASPECT", true,
-                                        "1 (pixels in the shape they had on their monitor) or 0 "
-                                        "(square pixels)");
-  take_saver_window(reader, arguments, settings);
+  if (reader.text("VELMORA_SEED")) settings.seed = reader.number("VELMORA_SEED", std::int64_t{0});
+  settings.scale = reader.number("VELMORA_SCALE", 0);
+  settings.fullscreen = reader.flag("VELMORA_FULLSCREEN", false);
+  settings.correct_aspect = reader.flag("VELMORA_ASPECT", true);
+  if (run == Where::desktop) take_saver_window(reader, arguments, settings);
   if (!reader.error().empty()) return reader.error();
   return settings;
+}
+
+std::vector<std::string> unknown_settings(const Environment& environment, Where run) {
+  std::vector<std::string> lines;
+  for (const auto& [name, value] : environment) {
+    if (!std::string_view(name).starts_with(prefix) || contract::find_setting(name) != nullptr) continue;
+    lines.push_back(core::printable(name) + " is not a setting (" +
+                    std::string(contract::nearest_setting(name, run).name) + "?)");
+  }
+  return lines;
 }
 
 }  // namespace velmora::platform

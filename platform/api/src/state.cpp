@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <variant>
@@ -9,6 +10,7 @@
 #include "frames.h"
 #include "picture_keys.h"
 #include "saver_arguments.h"
+#include "settings_source.h"
 #include "signals.h"
 #include "stand_in.h"
 #include "standard_streams.h"
@@ -22,9 +24,19 @@ using detail::current;
 
 namespace {
 
-[[noreturn]] void refuse_to_start(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
+// Each line of a message on stderr as the platform's own.
+void tell(const std::string& message) {
+  std::size_t start = 0;
+  while (start < message.size()) {
+    const std::size_t end = std::min(message.find('\n', start), message.size());
+    std::fprintf(stderr, "velmora: %.*s\n", static_cast<int>(end - start), message.data() + start);
+    start = end + 1;
+  }
   std::fflush(stderr);
+}
+
+[[noreturn]] void refuse_to_start(const std::string& message) {
+  tell(message);
   std::exit(2);
 }
 
@@ -51,7 +63,9 @@ State& detail::start_from_environment() {
   keep_standard_streams_open();
   // From here on a signal is a key press, whatever moment of start-up it meets.
   install_signal_handlers(nullptr);
-  auto parsed = parse_settings(process_environment, process_arguments());
+  const Environment given = given_settings();
+  for (const std::string& line : unknown_settings(given, run_place())) tell(line);
+  auto parsed = parse_settings(given, run_place(), process_arguments());
   if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
   Settings settings = std::get<Settings>(std::move(parsed));
 

@@ -96,9 +96,9 @@ TEST(NotOpen, TheRecordingIsStillFinished) {
 TEST(Settings, ABadValueStopsTheProgramWithStatus2BeforeAnythingRuns) {
   const auto r = probe("settings", {{"VELMORA_FPS", "abc"}, {"VELMORA_SCALE", "-2"}});
   EXPECT_EQ(r.err,
-            "VELMORA_FPS: 'abc' is not accepted; give a whole number of frames a second, 0 or more "
+            "velmora: VELMORA_FPS: 'abc' is not accepted; give a whole number of frames a second, 0 or more "
             "(0: never wait)\n"
-            "VELMORA_SCALE: '-2' is not accepted; give a whole number of window pixels per screen "
+            "velmora: VELMORA_SCALE: '-2' is not accepted; give a whole number of window pixels per screen "
             "pixel from 1 to 16 (0: the largest that fits)\n");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.exit_status, 2);
@@ -107,7 +107,7 @@ TEST(Settings, ABadValueStopsTheProgramWithStatus2BeforeAnythingRuns) {
 TEST(Settings, ARecordingThatCannotBeMadeStopsTheProgramWithStatus2) {
   TempDir dir;
   const auto r = probe("settings", {{"VELMORA_RECORD", dir.file("run.bmp")}});
-  EXPECT_EQ(r.err.rfind("VELMORA_RECORD='" + dir.file("run.bmp") + "': ", 0), 0u) << r.err;
+  EXPECT_EQ(r.err.rfind("velmora: VELMORA_RECORD='" + dir.file("run.bmp") + "': ", 0), 0u) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.exit_status, 2);
@@ -117,6 +117,15 @@ TEST(Settings, GoodValuesLetTheProgramRun) {
   const auto r = probe("settings", {{"VELMORA_FPS", "0"}, {"VELMORA_SEED", "12"}, {"VELMORA_ASPECT", "0"}});
   EXPECT_EQ(r.out, "started\n");
   EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_status, 0);
+}
+
+TEST(Settings, AnUnknownNameIsToldWithTheNearestSettingAndTheRunGoesOn) {
+  const auto r = probe("settings", {{"VELMORA_SPEED", "3"}, {"VELMORA_FRAME", "2"}});
+  EXPECT_EQ(r.out, "started\n");
+  EXPECT_EQ(r.err,
+            "velmora: VELMORA_FRAME is not a setting (VELMORA_FRAMES?)\n"
+            "velmora: VELMORA_SPEED is not a setting (VELMORA_SEED?)\n");
   EXPECT_EQ(r.exit_status, 0);
 }
 

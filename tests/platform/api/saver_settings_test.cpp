@@ -18,13 +18,7 @@ using backends::SaverWindow;
 using Variables = std::map<std::string, std::string>;
 
 std::variant<Settings, std::string> parse(const Variables& variables, const std::vector<std::string>& arguments) {
-  return parse_settings(
-      [&](const char* name) -> std::optional<std::string> {
-        const auto found = variables.find(name);
-        if (found == variables.end()) return std::nullopt;
-        return found->second;
-      },
-      arguments);
+  return parse_settings(variables, contract::Where::desktop, arguments);
 }
 
 bool window_built() {

@@ -1,14 +1,5 @@
-// Runs inside each program's module. The settings the page read from its
-// address become the program's environment before main. Plain ES5: the
-// build's optimiser mangles newer syntax here.
-Module['preRun'] = Module['preRun'] || [];
-if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
-Module['preRun'].push(function () {
-  var settings = Module['velmoraSettings'] || {};
-  for (var name in settings) {
-    if (Object.prototype.hasOwnProperty.call(settings, name)) ENV[name] = String(settings[name]);
-  }
-});
+// Runs inside each program's module. Plain ES5: the build's optimiser
+// mangles newer syntax here.
 
 // A main that waited returns through Asyncify, whose own start drops the
 // value: main is started here instead, and what it returns is the exit status.

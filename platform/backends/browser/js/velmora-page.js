@@ -1,10 +1,8 @@
-// Runs one program on its page: the settings from the address, the picture
+// Runs one program on its page: the address handed to it, the picture
 // on the canvas as large as fits, the keys, full screen, the end and a new
 // run. Module.velmoraPage is what the program's backend talks to. Plain ES5.
 function velmoraRun(program, createModule) {
   'use strict';
-  // The settings that make sense in a page; the program checks their values.
-  var taken = ['VELMORA_SEED', 'VELMORA_FRAMES', 'VELMORA_ADAPTER', 'VELMORA_FPS', 'VELMORA_ASPECT'];
   var escape = 27;
   var keyBufferSize = 16;
 
@@ -26,22 +24,6 @@ function velmoraRun(program, createModule) {
   var dirty = false;
   var frameInterval = 0;  // the page's animation frame interval, smoothed (ms)
   var lastFrameTime = 0;
-
-  function oneOf(names) {
-    return names.slice(0, -1).join(', ') + ' or ' + names[names.length - 1];
-  }
-
-  // {settings} or {error}: one line for each VELMORA_ name a page does not take.
-  function readQuery() {
-    var settings = {};
-    var errors = [];
-    new URLSearchParams(window.location.search).forEach(function (value, name) {
-      if (name.indexOf('VELMORA_') !== 0) return;
-      if (taken.indexOf(name) >= 0) settings[name] = value;
-      else errors.push(name + ": '" + value + "' is not accepted in a page; give " + oneOf(taken));
-    });
-    return errors.length ? { error: errors.join('\n') } : { settings: settings };
-  }
 
   function say(line) {
     message.textContent += (message.textContent ? '\n' : '') + line;
@@ -221,14 +203,8 @@ function velmoraRun(program, createModule) {
   }
 
   function start() {
-    var query = readQuery();
     message.textContent = '';
     ended.hidden = true;
-    if (query.error) {
-      say(query.error);
-      status.textContent = 'exit 2';
-      return;
-    }
     var page = new Run();
     run = page;
     status.textContent = 'running';
@@ -236,7 +212,9 @@ function velmoraRun(program, createModule) {
       thisProgram: program,
       arguments: [],
       velmoraPage: page,
-      velmoraSettings: query.settings,
+      // The program reads its settings from the address's bytes, as the
+      // desktop reads its environment, and refuses what it does not take.
+      velmoraQuery: window.location.search,
       print: say,
       printErr: say,
       onExit: function (code) { if (run === page) finish('exit ' + code); },
