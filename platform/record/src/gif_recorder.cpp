@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <algorithm>
 #include "frame_clock.h"
 #include "gif_stream.h"
@@ -33,10 +31,10 @@ Rect changed_area(const std::vector<std::uint8_t>& before, const std::vector<std
   return {left, top, right - left + 1, bottom - top + 1};
 }
 
-class GifRecorder final : public Recorder {
+class GifRecorder final : public FolderRecorder {
  public:
   GifRecorder(std::shared_ptr<const Folder> folder, std::string name, std::string temp_name)
-      : folder_(std::move(folder)), stream_(*folder_, std::move(name), temp_name), temp_name_(std::move(temp_name)) {}
+      : FolderRecorder(std::move(folder), std::move(temp_name)), stream_(*folder_, std::move(name), temp_name_) {}
 
   bool frame(const core::Frame& frame, double seconds, std::string& error) override {
     if (finished_ || !failure_.empty()) return true;  // a broken stream is reported once, and at finish
@@ -62,8 +60,6 @@ class GifRecorder final : public Recorder {
     error = failure_;
     return failure_.empty();
   }
-
-  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
 
  private:
   // The first frame fixes the GIF's screen size and global colours.
@@ -113,9 +109,7 @@ class GifRecorder final : public Recorder {
     return false;
   }
 
-  const std::shared_ptr<const Folder> folder_;
   GifStream stream_;
-  const std::string temp_name_;
   int width_ = 0;
   int height_ = 0;
   std::vector<core::Rgb> global_palette_;

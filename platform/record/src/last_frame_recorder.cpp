@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include "png_writer.h"
 #include "recorders.h"
 #include "stored_frame.h"
@@ -7,10 +5,10 @@
 namespace velmora::record {
 namespace {
 
-class LastFrameRecorder final : public Recorder {
+class LastFrameRecorder final : public FolderRecorder {
  public:
   LastFrameRecorder(std::shared_ptr<const Folder> folder, std::string name, std::string temp_name)
-      : folder_(std::move(folder)), name_(std::move(name)), temp_name_(std::move(temp_name)) {}
+      : FolderRecorder(std::move(folder), std::move(temp_name)), name_(std::move(name)) {}
 
   bool frame(const core::Frame& frame, double, std::string&) override {
     last_.assign(frame);
@@ -28,12 +26,8 @@ class LastFrameRecorder final : public Recorder {
     return finish_error_.empty();
   }
 
-  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
-
  private:
-  const std::shared_ptr<const Folder> folder_;
   const std::string name_;
-  const std::string temp_name_;
   StoredFrame last_;
   bool have_frame_ = false;
   bool finished_ = false;

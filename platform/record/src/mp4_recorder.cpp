@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <optional>
 
 #include "frame_clock.h"
@@ -14,10 +12,10 @@ namespace {
 // stayed, it is shown a 60th of a second.
 constexpr std::int64_t last_frame_ticks = Mp4Stream::ticks_per_second / 60;
 
-class Mp4Recorder final : public Recorder {
+class Mp4Recorder final : public FolderRecorder {
  public:
   Mp4Recorder(std::shared_ptr<const Folder> folder, std::string name, std::string temp_name)
-      : folder_(std::move(folder)), stream_(*folder_, std::move(name), temp_name), temp_name_(std::move(temp_name)) {}
+      : FolderRecorder(std::move(folder), std::move(temp_name)), stream_(*folder_, std::move(name), temp_name_) {}
 
   bool frame(const core::Frame& frame, double seconds, std::string& error) override {
     if (finished_ || !failure_.empty()) return true;  // a broken stream is reported once, and at finish
@@ -53,8 +51,6 @@ class Mp4Recorder final : public Recorder {
     return failure_.empty();
   }
 
-  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
-
  private:
   // The frame shown before ends after length ticks; one that was on the
   // screen for no time at all is left out, as no one saw it.
@@ -69,9 +65,7 @@ class Mp4Recorder final : public Recorder {
     return false;
   }
 
-  const std::shared_ptr<const Folder> folder_;
   Mp4Stream stream_;
-  const std::string temp_name_;
   FrameClock clock_{Mp4Stream::ticks_per_second};
   StoredFrame pending_;  // the frame shown last, written when the next one ends it
   std::optional<double> until_;

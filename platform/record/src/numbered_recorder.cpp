@@ -1,15 +1,13 @@
-#include <unistd.h>
-
 #include "png_writer.h"
 #include "recorders.h"
 
 namespace velmora::record {
 namespace {
 
-class NumberedRecorder final : public Recorder {
+class NumberedRecorder final : public FolderRecorder {
  public:
   NumberedRecorder(RecordName name, std::shared_ptr<const Folder> folder, std::string temp_name)
-      : name_(std::move(name)), folder_(std::move(folder)), temp_name_(std::move(temp_name)) {}
+      : FolderRecorder(std::move(folder), std::move(temp_name)), name_(std::move(name)) {}
 
   // Frame n always goes to file n, even after a frame that could not be written.
   bool frame(const core::Frame& frame, double, std::string& error) override {
@@ -20,12 +18,8 @@ class NumberedRecorder final : public Recorder {
 
   bool finish(std::string&) override { return true; }
 
-  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
-
  private:
   const RecordName name_;
-  const std::shared_ptr<const Folder> folder_;
-  const std::string temp_name_;
   long next_ = 0;
 };
 

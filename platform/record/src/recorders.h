@@ -2,13 +2,30 @@
 // writing in the folder the run opened, through its temporary file there.
 #pragma once
 
+#include <unistd.h>
+
 #include <memory>
+#include <string>
 
 #include "folder.h"
 #include "record_name.h"
 #include "velmora/record/recorder.h"
 
 namespace velmora::record {
+
+// What every recorder here shares: the folder the run opened and the
+// temporary file it writes through there, which abandon removes.
+class FolderRecorder : public Recorder {
+ public:
+  void abandon() noexcept override { ::unlinkat(folder_->fd(), temp_name_.c_str(), 0); }
+
+ protected:
+  FolderRecorder(std::shared_ptr<const Folder> folder, std::string temp_name)
+      : folder_(std::move(folder)), temp_name_(std::move(temp_name)) {}
+
+  const std::shared_ptr<const Folder> folder_;
+  const std::string temp_name_;
+};
 
 // NAME.png: the last frame shown, written at finish.
 std::unique_ptr<Recorder> make_last_frame_recorder(const RecordName& name, std::shared_ptr<const Folder> folder,
