@@ -3,7 +3,6 @@
 // real pixels (outlines one or two pixels wide, not cells), and a key must
 // end the run with the terminal's settings as before.
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -18,9 +17,9 @@
 #include "velmora/test_support/program_path.h"
 #include "velmora/test_support/temp_dir.h"
 #include "velmora/test_support/wait.h"
+#include "rock_lines.h"
 #include "x_display.h"
-
-extern char** environ;
+#include "xterm_session.h"
 
 namespace velmora::terminal_test {
 namespace {
@@ -32,47 +31,13 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
-bool near(test_support::RgbPixel p, int r, int g, int b) {
-  return std::abs(p.r - r) <= 4 && std::abs(p.g - g) <= 4 && std::abs(p.b - b) <= 4;
-}
-
-// Some pixel of the colour has black on its left and, at most two pixels on,
-// black on its right: a line as thin as the page's own.
-bool thin_in(const test_support::RgbImage& image, int r, int g, int b) {
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 1; x + 3 < image.width; ++x) {
-      if (!near(image.at(x, y), r, g, b) || !near(image.at(x - 1, y), 0, 0, 0)) continue;
-      if (near(image.at(x + 1, y), 0, 0, 0) || near(image.at(x + 2, y), 0, 0, 0)) return true;
-    }
-  }
-  return false;
-}
-
-// Light blue, light green and light red: the rocks of the three sizes.
-bool shows_rocks(const test_support::RgbImage& image) {
-  return thin_in(image, 0x55, 0x55, 0xFF) && thin_in(image, 0x55, 0xFF, 0x55) && thin_in(image, 0xFF, 0x55, 0x55);
-}
-
 // kitty running a script, until destroyed.
 class Kitty {
  public:
   Kitty(const std::string& display, const std::string& title, const std::string& script) {
     std::vector<std::string> args{test_support::find_tool("kitty"), "-o", "linux_display_server=x11",
                                   "-o", "font_size=8", "--title", title, "sh", script};
-    std::vector<std::string> env_strings{"DISPLAY=" + display};
-    for (char** e = environ; *e; ++e) {
-      const std::string entry(*e);
-      if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 || entry.rfind("TMUX", 0) == 0 ||
-          entry.rfind("VELMORA_", 0) == 0 || entry.rfind("TERM=", 0) == 0)
-        continue;
-      env_strings.push_back(entry);
-    }
-    std::vector<char*> argv, envp;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : env_strings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    pid_ = spawn_on_display(display, std::move(args), {"DISPLAY=", "WAYLAND_DISPLAY=", "TMUX", "VELMORA_", "TERM="});
   }
   ~Kitty() {
     if (pid_ <= 0) return;
@@ -107,7 +72,7 @@ TEST(KittyGraphics, ShowsTheRocksInTheirColorsAsRealPixels) {
   std::optional<test_support::RgbImage> seen;
   const bool rocks = test_support::wait_for([&] {
     seen = window_test::capture(server.display(), *window);
-    return seen && shows_rocks(*seen);
+    return seen && shows_rock_lines(*seen);
   });
   EXPECT_TRUE(rocks) << "no thin rock outlines in light blue, green and red";
 

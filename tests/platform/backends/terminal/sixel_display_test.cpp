@@ -14,6 +14,7 @@
 #include "velmora/test_support/program_path.h"
 #include "velmora/test_support/temp_dir.h"
 #include "velmora/test_support/wait.h"
+#include "rock_lines.h"
 #include "x_display.h"
 #include "xterm_session.h"
 
@@ -25,27 +26,6 @@ std::string read_file(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-bool near(test_support::RgbPixel p, int r, int g, int b) {
-  return std::abs(p.r - r) <= 4 && std::abs(p.g - g) <= 4 && std::abs(p.b - b) <= 4;
-}
-
-// Some pixel of the colour has black on its left and, at most two pixels on,
-// black on its right: a line as thin as the page's own.
-bool thin_in(const test_support::RgbImage& image, int r, int g, int b) {
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 1; x + 3 < image.width; ++x) {
-      if (!near(image.at(x, y), r, g, b) || !near(image.at(x - 1, y), 0, 0, 0)) continue;
-      if (near(image.at(x + 1, y), 0, 0, 0) || near(image.at(x + 2, y), 0, 0, 0)) return true;
-    }
-  }
-  return false;
-}
-
-// Light blue, light green and light red: the rocks of the three sizes.
-bool shows_rocks(const test_support::RgbImage& image) {
-  return thin_in(image, 0x55, 0x55, 0xFF) && thin_in(image, 0x55, 0xFF, 0x55) && thin_in(image, 0xFF, 0x55, 0x55);
 }
 
 TEST(SixelInXterm, ShowsTheRocksInTheirColorsAsRealPixels) {
@@ -69,7 +49,7 @@ TEST(SixelInXterm, ShowsTheRocksInTheirColorsAsRealPixels) {
   std::optional<test_support::RgbImage> seen;
   const bool rocks = test_support::wait_for([&] {
     seen = window_test::capture(server.display(), *window);
-    return seen && shows_rocks(*seen);
+    return seen && shows_rock_lines(*seen);
   });
   EXPECT_TRUE(rocks) << "no thin rock outlines in light blue, green and red";
 

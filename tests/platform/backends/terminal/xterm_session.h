@@ -1,4 +1,5 @@
-// xterm on the window tests' private X server, running a script, until
+// Terminal emulators on the window tests' private X server: starting one
+// with the test's environment, and xterm running a script, until
 // destroyed (then SIGTERM).
 #pragma once
 
@@ -8,6 +9,11 @@
 #include <vector>
 
 namespace velmora::terminal_test {
+
+// Starts args on display with the test's environment, less the variables
+// that begin with one of dropped; the process id, or -1.
+pid_t spawn_on_display(const std::string& display, std::vector<std::string> args,
+                       const std::vector<std::string>& dropped);
 
 class Xterm {
  public:
