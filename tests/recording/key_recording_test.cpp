@@ -27,18 +27,6 @@ namespace {
 using test_support::AnimationFrame;
 using test_support::RgbImage;
 
-// Runs from a fresh folder, where the screenshots and recordings land.
-class InFolder {
- public:
-  InFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
- private:
-  test_support::TempDir dir_;
-  std::filesystem::path previous_;
-};
-
 std::optional<RgbImage> written_png(const std::string& path) {
   std::optional<RgbImage> image;
   test_support::wait_for([&] { return (image = test_support::read_png(path)).has_value(); });
@@ -59,7 +47,7 @@ TEST_P(KeyRecording, ItsFramesAreTheScreenshotsOfTheSameMoments) {
   const std::string path = test_support::program_path("rockfield");
   window_test::XServer server(1280, 1024);
   ASSERT_EQ(server.failure(), "");
-  InFolder folder;
+  test_support::InTempDir folder;
   test_support::ProcessOptions options;
   // One window pixel a page pixel, square: the screenshot is the page itself.
   options.env = {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"VELMORA_VIDEO", "window"},

@@ -18,17 +18,6 @@
 namespace velmora {
 namespace {
 
-class InFolder {
- public:
-  InFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
- private:
-  test_support::TempDir dir_;
-  std::filesystem::path previous_;
-};
-
 // The GIF once it is there whole: its frames' count, size and duration.
 std::optional<test_support::AnimationFile> written_gif(const std::string& path) {
   std::optional<test_support::AnimationFile> file;
@@ -42,7 +31,7 @@ std::optional<test_support::AnimationFile> written_gif(const std::string& path) 
 
 TEST(TerminalKeyRecording, TwoRecordingsOfTheCellsRunGetTwoNumbers) {
   if (terminal_test::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed (apt-get install tmux)";
-  InFolder folder;
+  test_support::InTempDir folder;
   terminal_test::TmuxSession session(160, 50, test_support::program_path("rockfield"),
                                      {{"VELMORA_VIDEO", "terminal"}});
   ASSERT_EQ(session.failure(), "");
@@ -70,7 +59,7 @@ TEST(TerminalKeyRecording, ASignalWhileRecordingFinishesTheFile) {
   if (terminal_test::tmux_path().empty()) GTEST_SKIP() << "tmux is not installed (apt-get install tmux)";
   for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(number));
-    InFolder folder;
+    test_support::InTempDir folder;
     terminal_test::TmuxSession session(160, 50, test_support::program_path("globe"), {{"VELMORA_VIDEO", "terminal"}});
     ASSERT_EQ(session.failure(), "");
     session.begin();

@@ -43,18 +43,6 @@ std::optional<RgbImage> still_picture(const std::string& display, unsigned long 
   return still ? now : std::nullopt;
 }
 
-// Runs from a fresh folder, so that the program's screenshots land there.
-class InFolder {
- public:
-  InFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-  std::string file(const std::string& name) const { return dir_.file(name); }
-
- private:
-  test_support::TempDir dir_;
-  std::filesystem::path previous_;
-};
-
 // Asks the program for a screenshot and waits until it is written whole.
 // Keys are handled in order, so this also says every key sent before it
 // has been handled.
@@ -172,7 +160,7 @@ TEST(RegionPresent, AHeldFrameLooksTheSameSentWholeAgain) {
     XServer server(1280, 1024);
     ASSERT_EQ(server.failure(), "");
     test_support::TempDir dir;
-    InFolder folder;
+    test_support::InTempDir folder;
     test_support::ProcessOptions options;
     options.env = {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"VELMORA_VIDEO", "window"},
                    {"SDL_FRAMEBUFFER_ACCELERATION", "0"}, {"VELMORA_RECORD", dir.file("%04d.png")}};

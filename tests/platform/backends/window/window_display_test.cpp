@@ -91,18 +91,6 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<XServer> server_;
 };
 
-// Runs from a fresh folder, so that screenshots land there.
-class InFolder {
- public:
-  InFolder() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-  const TempDir& dir() const { return dir_; }
-
- private:
-  TempDir dir_;
-  std::filesystem::path previous_;
-};
-
 // The run's own timeout ends a program that hangs; this only waits for that.
 ProcessResult ended(std::future<ProcessResult>& running) {
   if (running.wait_for(test_support::hang_guard + 30s) != std::future_status::ready) {
@@ -257,7 +245,7 @@ TEST_F(WindowTest, KeysArriveAsGetchGivesThem) {
 }
 
 TEST_F(WindowTest, PrintScreenSavesThePictureAndAltEnterTogglesFullScreen) {
-  InFolder folder;
+  test_support::InTempDir folder;
   auto running = start(WINDOW_PROBE, {{"VELMORA_ADAPTER", "ega"}});
   unsigned long window = window_of(probe_title);
   ASSERT_NE(window, 0u);
@@ -291,7 +279,7 @@ TEST_F(WindowTest, PrintScreenSavesThePictureAndAltEnterTogglesFullScreen) {
 // Ctrl+F5 is there for desktops that keep PrintScreen for themselves: the
 // same picture, as the window shows it, pixel for pixel.
 TEST_F(WindowTest, CtrlF5SavesThePictureAsShownLikePrintScreen) {
-  InFolder folder;
+  test_support::InTempDir folder;
   auto running = start(WINDOW_PROBE, {{"VELMORA_ADAPTER", "ega"}});
   unsigned long window = window_of(probe_title);
   ASSERT_NE(window, 0u);

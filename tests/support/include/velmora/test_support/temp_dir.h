@@ -21,4 +21,21 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A TempDir that is the current folder while it lives, so that what a
+// program writes by a bare name (screenshots, key recordings) lands there.
+class InTempDir {
+ public:
+  InTempDir() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  ~InTempDir() { std::filesystem::current_path(previous_); }
+  InTempDir(const InTempDir&) = delete;
+  InTempDir& operator=(const InTempDir&) = delete;
+
+  const TempDir& dir() const { return dir_; }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path previous_;
+};
+
 }  // namespace velmora::test_support
