@@ -70,15 +70,14 @@ void ReplyReader::hold(std::uint8_t c, Phase next) {
 
 void ReplyReader::pass_held(std::string& passed) {
   passed += held_;
-  tally_.passed += held_count_;
-  tally_.held -= held_count_;
-  held_.clear();
-  held_count_ = 0;
-  phase_ = Phase::ground;
+  release_held(tally_.passed);
 }
 
-void ReplyReader::drop_held() {
-  tally_.dropped += held_count_;
+void ReplyReader::drop_held() { release_held(tally_.dropped); }
+
+// What was held is no longer: counted where it went, and reading starts over.
+void ReplyReader::release_held(std::size_t& counted_in) {
+  counted_in += held_count_;
   tally_.held -= held_count_;
   held_.clear();
   held_count_ = 0;

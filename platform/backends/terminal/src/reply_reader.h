@@ -56,6 +56,7 @@ class ReplyReader {
   void hold(std::uint8_t c, Phase next);
   void pass_held(std::string& passed);
   void drop_held();
+  void release_held(std::size_t& counted_in);
   void unhold_escape();
   bool complete(std::uint8_t c);
   void finish_attributes();
