@@ -1,6 +1,7 @@
 #include "velmora/core/changed_region.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace velmora::core {
@@ -15,6 +16,11 @@ constexpr int strip_width = 32;
 constexpr int joined_gap = 4;
 constexpr std::size_t most_rects = 64;
 
+struct Span {
+  int from;
+  int to;
+};
+
 Rect bounding(const std::vector<Rect>& rects) {
   int left = rects.front().x, right = left + rects.front().width;
   int top = rects.front().y, bottom = top + rects.front().height;
@@ -25,18 +31,30 @@ Rect bounding(const std::vector<Rect>& rects) {
   return {left, top, right - left, bottom - top};
 }
 
-// Whether a strip's bytes are the same, a full strip in four words rather
-// than through a call.
-bool same_strip(const std::uint8_t* a, const std::uint8_t* b, int length) {
-  if (length != strip_width) return std::memcmp(a, b, static_cast<std::size_t>(length)) == 0;
-  std::uint64_t differ = 0;
-  for (int i = 0; i < strip_width; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    differ |= x ^ y;
+// Where a strip's bytes differ: [left, right) within it, empty when they are
+// the same. A full strip is looked at in four words rather than through
+// calls and a byte at a time.
+Span differing(const std::uint8_t* a, const std::uint8_t* b, int length) {
+  if (length != strip_width || std::endian::native != std::endian::little) {
+    int left = 0, right = length;
+    while (left < length && a[left] == b[left]) ++left;
+    if (left == length) return {0, 0};
+    while (a[right - 1] == b[right - 1]) --right;
+    return {left, right};
   }
-  return differ == 0;
+  std::uint64_t differ[strip_width / 8];
+  for (int i = 0; i < strip_width / 8; ++i) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + 8 * i, 8);
+    std::memcpy(&y, b + 8 * i, 8);
+    differ[i] = x ^ y;
+  }
+  int first = 0, last = strip_width / 8 - 1;
+  while (first <= last && differ[first] == 0) ++first;
+  if (first > last) return {0, 0};
+  while (differ[last] == 0) --last;
+  // The lowest byte of a word is its first.
+  return {8 * first + std::countr_zero(differ[first]) / 8, 8 * last + 8 - std::countl_zero(differ[last]) / 8};
 }
 
 // The run of changed rows a strip is in.
@@ -79,11 +97,10 @@ std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* 
     const std::uint8_t* b = after + y * width;
     if (std::memcmp(a, b, width) == 0) continue;
     for (int strip = 0; strip < strips; ++strip) {
-      int left = strip * strip_width;
-      int right = std::min(size.width, left + strip_width);
-      if (same_strip(a + left, b + left, right - left)) continue;
-      while (a[left] == b[left]) ++left;
-      while (a[right - 1] == b[right - 1]) --right;
+      const int start = strip * strip_width;
+      const Span differ = differing(a + start, b + start, std::min(size.width, start + strip_width) - start);
+      if (differ.to == 0) continue;
+      const int left = start + differ.from, right = start + differ.to;
       Run& run = runs[static_cast<std::size_t>(strip)];
       if (run.top >= 0 && y - run.last > joined_gap + 1) close(run);
       if (run.top < 0) {

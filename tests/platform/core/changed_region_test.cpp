@@ -55,6 +55,27 @@ TEST(ChangedRects, ChangesFarApartInTheSameRowsAreRectsOfTheirOwn) {
   }
 }
 
+TEST(ChangedRects, AChangeEndsOnItsOwnPixelAnywhereInAStrip) {
+  // 100 columns; each case changes pixels of row 1 only.
+  const struct {
+    const char* what;
+    std::vector<int> set;
+    Rect rect;
+  } cases[] = {
+      {"a strip's first and last", {0, 31}, {0, 1, 32, 1}},
+      {"either side of a word's edge", {7, 8}, {7, 1, 2, 1}},
+      {"inside one word", {9, 14}, {9, 1, 6, 1}},
+      {"alone in the middle", {16}, {16, 1, 1, 1}},
+      {"in the second strip", {39, 40}, {39, 1, 2, 1}},
+      {"the first of the last word", {56, 57}, {56, 1, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> before(100 * 3, 0), after = before;
+    for (int x : c.set) after[100 + x] = 9;
+    EXPECT_EQ(changed_rects(before.data(), after.data(), {100, 3}), std::vector<Rect>{c.rect}) << c.what;
+  }
+}
+
 TEST(ChangedRects, OnlyTheRowsWithinAreLookedAt) {
   const std::vector<std::uint8_t> before = page({}), after = page({{1, 1}, {2, 5}, {3, 9}});
   const struct {
