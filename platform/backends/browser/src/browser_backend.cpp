@@ -12,10 +12,19 @@ namespace velmora::backends {
 namespace {
 
 // clang-format off
+// 0: no page; 1: a page that shows the frames; 2: a page that only runs the
+// program (its drawing timed alone, as the headless video on the desktop).
 EM_JS(int, page_open, (int width, int height, double pixel_aspect, int correct_aspect, const char* title), {
   var page = Module['velmoraPage'];
   if (!page) return 0;
-  return page.open(width, height, pixel_aspect, correct_aspect !== 0, UTF8ToString(title)) ? 1 : 0;
+  var opened = page.open(width, height, pixel_aspect, correct_aspect !== 0, UTF8ToString(title));
+  return opened === 2 ? 2 : opened ? 1 : 0;
+});
+
+// A frame was shown; what it looks like reaches the page by page_present.
+EM_JS(void, page_frame, (), {
+  var page = Module['velmoraPage'];
+  if (page) page.frame();
 });
 
 // The page's bytes stay in the module's memory; rects holds count
@@ -63,17 +72,21 @@ class BrowserBackend final : public Backend {
   OpenStatus open(const SurfaceRequest& request) override {
     const int shown = page_open(request.width, request.height, request.pixel_aspect,
                                 request.correct_aspect ? 1 : 0, request.title.c_str());
+    shows_ = shown == 1;
     return shown != 0 ? OpenStatus::ok : OpenStatus::no_display;
   }
 
+  // The page paints only while the module waits or yields: a frame shown
+  // meanwhile is kept, and only the last one before then reaches the canvas.
   void present(const Frame& frame) override {
-    rects_.clear();
-    for (const core::Rect& r : page_.update(frame)) rects_.insert(rects_.end(), {r.x, r.y, r.width, r.height});
-    page_present(page_.bytes(), frame.width, frame.height, rects_.data(), static_cast<int>(rects_.size() / 4));
+    if (!shows_) return;
+    page_.take(frame);
+    page_frame();
   }
 
   PollStatus poll(KeySink& keys) override {
     if (now() - last_yield_ >= longest_without_yield) {
+      put_on_page();
       page_yield();
       last_yield_ = now();
     }
@@ -88,23 +101,40 @@ class BrowserBackend final : public Backend {
   // rather than one frame later, so 60 a second stays 60 a second.
   void wait_until(double t, KeySink& keys) override {
     take_keys(keys);
+    put_on_page();
     if (now() < t) page_wait_until(t * 1000.0);
     last_yield_ = now();
     take_keys(keys);
   }
 
-  void hide() override { page_hide(); }
-  void close() override { page_close(); }
+  void hide() override {
+    put_on_page();
+    page_hide();
+  }
+  void close() override {
+    put_on_page();
+    page_close();
+  }
 
   std::string open_failure() const override { return "no page to show the picture on"; }
 
  private:
+  void put_on_page() {
+    const std::vector<core::Rect>& changed = page_.update();
+    if (changed.empty()) return;
+    rects_.clear();
+    for (const core::Rect& r : changed) rects_.insert(rects_.end(), {r.x, r.y, r.width, r.height});
+    page_present(page_.bytes(), page_.page_size().width, page_.page_size().height, rects_.data(),
+                 static_cast<int>(rects_.size() / 4));
+  }
+
   static void take_keys(KeySink& keys) {
     for (int key = page_take_key(); key >= 0; key = page_take_key()) {
       keys.key(core::Key{static_cast<std::uint8_t>(key & 0xff), static_cast<std::uint8_t>(key >> 8)});
     }
   }
 
+  bool shows_ = true;
   RgbaPage page_;
   std::vector<int> rects_;
   double last_yield_ = 0;
