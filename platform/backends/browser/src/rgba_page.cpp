@@ -14,8 +14,8 @@ std::uint32_t rgba_word(core::Rgb color) {
   return word;
 }
 
-// Eight bytes at a time: the module's memcmp goes byte by byte, and a
-// still frame is a whole page of equal bytes.
+// Eight bytes at a time: the module's memcmp goes byte by byte, and most
+// of a page is equal bytes.
 bool same_row(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
   std::size_t i = 0;
   for (; i + 32 <= length; i += 32) {
@@ -34,21 +34,17 @@ bool same_row(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) 
 
 void RgbaPage::take(const Frame& frame) {
   const core::Size size{frame.width, frame.height};
-  const std::size_t width = static_cast<std::size_t>(std::max(0, frame.width));
-  const std::size_t count = width * static_cast<std::size_t>(std::max(0, frame.height));
+  const std::size_t count = static_cast<std::size_t>(std::max(0, frame.width)) *
+                            static_cast<std::size_t>(std::max(0, frame.height));
   if (frame.pixels.size() < count) return;
   if (size != size_ || taken_.size() != count) {
     size_ = size;
-    taken_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count));
+    taken_.resize(count);
     whole_ = true;
-  } else {
-    for (int y = 0; y < frame.height; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * width;
-      if (same_row(taken_.data() + at, frame.pixels.data() + at, width)) continue;
-      std::memcpy(taken_.data() + at, frame.pixels.data() + at, width);
-      pending_ = pending_.joined({y, y + 1});
-    }
   }
+  // One copy of the whole page: far cheaper in the module than finding the
+  // rows that changed, which waits until the page may paint.
+  std::memcpy(taken_.data(), frame.pixels.data(), count);
   if (palette_.size() != frame.palette.size() ||
       !std::equal(palette_.begin(), palette_.end(), frame.palette.begin())) {
     palette_.assign(frame.palette.begin(), frame.palette.end());
@@ -76,10 +72,15 @@ const std::vector<core::Rect>& RgbaPage::update() {
     bytes_.resize(taken_.size() * 4);
     shown_.resize(taken_.size());
     changed_.push_back({0, 0, size_.width, size_.height});
-  } else if (!pending_.empty()) {
-    changed_ = core::changed_rects(shown_.data(), taken_.data(), size_, pending_);
+  } else {
+    const auto width = static_cast<std::size_t>(std::max(0, size_.width));
+    core::Rows differing{0, 0};
+    for (int y = 0; y < size_.height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * width;
+      if (!same_row(shown_.data() + at, taken_.data() + at, width)) differing = differing.joined({y, y + 1});
+    }
+    if (!differing.empty()) changed_ = core::changed_rects(shown_.data(), taken_.data(), size_, differing);
   }
-  pending_ = {0, 0};
   for (const core::Rect& part : changed_) convert(part);
   return changed_;
 }

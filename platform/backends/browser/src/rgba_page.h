@@ -1,8 +1,8 @@
 // A finished page in the canvas's own format: four bytes a pixel, red,
 // green, blue, opaque alpha, row by row. A program may show far more frames
-// than the page can paint, so taking a frame only keeps its colour numbers
-// (the rows that changed); converting to the canvas's format waits until the
-// page may paint, and then covers only what changed since it last did.
+// than the page can paint, so taking a frame only keeps its colour numbers;
+// finding what changed and converting it wait until the page may paint, and
+// then cover only what changed since it last did.
 #pragma once
 
 #include <array>
@@ -36,7 +36,6 @@ class RgbaPage {
   std::vector<std::uint8_t> taken_;           // the colour numbers of the frame taken
   std::vector<std::uint8_t> shown_;           // the colour numbers bytes_ shows
   core::Size size_{0, 0};
-  core::Rows pending_{0, 0};  // the rows where taken_ may differ from shown_
   bool whole_ = false;        // bytes_ must be made anew
   std::vector<std::uint8_t> bytes_;
   std::vector<core::Rect> changed_;
