@@ -7,7 +7,7 @@
                   never change (a probe built beside the site), against a
                   budget of 50 us
   web_drawing_P   the wasm drawing per frame (the same module in the same
-                  page, on a page object that shows nothing) against
+                  page on the headless video, which shows nothing) against
                   the native program's, timed in the same run (goal 2.0,
                   2.5 for globe, whose sines and cosines weigh)
 Each figure is the difference between a long and a short run, so start-up
@@ -53,25 +53,21 @@ def page_ms_per_frame(tab, server, page, frames):
     return times[-1] - times[1], len(times) - 2
 
 
-# A page that runs the program and shows nothing: its waits end at once, its
-# yields are tasks as on the real page (timers in a chain are held back).
-BLIND_PAGE = ("{ open: function () { return 2; }, frame: function () {}, present: function () {},"
-              " takeKey: function () { return -1; }, hide: function () {}, close: function () {},"
-              " waitUntil: function () { return Promise.resolve(); },"
-              " yieldNow: function () { return new Promise(function (r) {"
-              " var c = new MessageChannel(); c.port1.onmessage = function () { r(); }; c.port2.postMessage(0); }); } }")
-
-
 def drawing_ms(tab, program, frames):
-    """The same module in the same page on a page that shows nothing: main's time."""
+    """The same module in the same page on the headless video: main's time."""
     tab.evaluate(
-        "window.drawn = null; velmora_%s({ thisProgram: '%s', arguments: [], velmoraPage: %s,"
+        "window.drawn = null; velmora_%s({ thisProgram: '%s', arguments: [], velmoraHeadless: true,"
         " velmoraQuery: '?VELMORA_FPS=0&VELMORA_SEED=7&VELMORA_FRAMES=%d',"
         " print: function () {}, printErr: function () {},"
         " preRun: function () { window.drawStart = performance.now(); },"
-        " onExit: function () { window.drawn = performance.now() - window.drawStart; } })"
-        % (program, program, BLIND_PAGE, frames))
+        " onExit: function (status) { window.drawStatus = status;"
+        " window.drawn = performance.now() - window.drawStart; } })"
+        % (program, program, frames))
     wait(tab, 'window.drawn !== null')
+    # A run that ended early would time nothing and pass.
+    status = tab.evaluate('window.drawStatus')
+    if status != 0:
+        sys.exit('frames bench: %s in the page ended with %s' % (program, status))
     return tab.evaluate('window.drawn')
 
 
