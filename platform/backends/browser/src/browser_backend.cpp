@@ -12,13 +12,10 @@ namespace velmora::backends {
 namespace {
 
 // clang-format off
-// 0: no page; 1: a page that shows the frames; 2: a page that only runs the
-// program (its drawing timed alone, as the headless video on the desktop).
 EM_JS(int, page_open, (int width, int height, double pixel_aspect, int correct_aspect, const char* title), {
   var page = Module['velmoraPage'];
   if (!page) return 0;
-  var opened = page.open(width, height, pixel_aspect, correct_aspect !== 0, UTF8ToString(title));
-  return opened === 2 ? 2 : opened ? 1 : 0;
+  return page.open(width, height, pixel_aspect, correct_aspect !== 0, UTF8ToString(title)) ? 1 : 0;
 });
 
 // A frame was shown; what it looks like reaches the page by page_present.
@@ -72,14 +69,12 @@ class BrowserBackend final : public Backend {
   OpenStatus open(const SurfaceRequest& request) override {
     const int shown = page_open(request.width, request.height, request.pixel_aspect,
                                 request.correct_aspect ? 1 : 0, request.title.c_str());
-    shows_ = shown == 1;
     return shown != 0 ? OpenStatus::ok : OpenStatus::no_display;
   }
 
   // The page paints only while the module waits or yields: a frame shown
   // meanwhile is kept, and only the last one before then reaches the canvas.
   void present(const Frame& frame) override {
-    if (!shows_) return;
     page_.take(frame);
     page_frame();
   }
@@ -101,8 +96,10 @@ class BrowserBackend final : public Backend {
   // rather than one frame later, so 60 a second stays 60 a second.
   void wait_until(double t, KeySink& keys) override {
     take_keys(keys);
-    put_on_page();
-    if (now() < t) page_wait_until(t * 1000.0);
+    if (now() < t) {
+      put_on_page();
+      page_wait_until(t * 1000.0);
+    }
     last_yield_ = now();
     take_keys(keys);
   }
@@ -134,7 +131,6 @@ class BrowserBackend final : public Backend {
     }
   }
 
-  bool shows_ = true;
   RgbaPage page_;
   std::vector<int> rects_;
   double last_yield_ = 0;
