@@ -16,7 +16,7 @@
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/temp_dir.h"
 #include "velmora/test_support/wait.h"
-#include "weston.h"
+#include "velmora/test_support/weston.h"
 #include "x_display.h"
 
 namespace velmora::window_test {
@@ -25,6 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::ProcessOptions;
 using test_support::ProcessResult;
+using test_support::Weston;
 using Env = std::vector<std::pair<std::string, std::string>>;
 
 // Both desktops report a 60 Hz refresh.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@
 #include "velmora/test_support/program_path.h"
 #include "velmora/test_support/temp_dir.h"
 #include "velmora/test_support/wait.h"
-#include "weston.h"
+#include "velmora/test_support/weston.h"
 #include "x_display.h"
 
 extern char** environ;
@@ -40,6 +41,7 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::ProcessOptions;
 using test_support::ProcessResult;
+using test_support::Weston;
 using test_support::RgbImage;
 using test_support::RgbPixel;
 
@@ -148,6 +150,75 @@ TEST_P(WaylandWindow, ShowsTheHeadlessFrameAtTheOutputsPixelsAndEndsOnAKey) {
 INSTANTIATE_TEST_SUITE_P(Programs, WaylandWindow,
                          testing::Values(Case{"rockfield", 1}, Case{"lattice", 1}, Case{"tumble", 1},
                                          Case{"globe", 1}, Case{"rockfield", 2}),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.program) + "_scale" + std::to_string(param.param.scale);
+                         });
+
+// The recorder's frame number n in dir.
+std::string frame_file(const test_support::TempDir& dir, int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%04d.png", n);
+  return dir.file(name);
+}
+
+// Frames brought up to date from the one before, part by part: held with
+// Pause well into the animation, the window is exactly the last frame the
+// program showed (which the recorder wrote just before), scaled by the
+// output's whole multiple.
+class WaylandHeldFrame : public testing::TestWithParam<Case> {};
+
+TEST_P(WaylandHeldFrame, IsExactlyTheLastFrameShownScaled) {
+  for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
+    if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
+  const auto program = GetParam().program;
+  const int scale = GetParam().scale;
+  XServer server(1700, 1300);
+  if (!server.failure().empty()) GTEST_SKIP() << server.failure();
+  run_xdotool(server.display(), {"mousemove", std::to_string(800 * scale - 10), std::to_string(600 * scale - 10)});
+  Weston weston(server, scale);
+  if (!weston.failure().empty()) GTEST_SKIP() << weston.failure();
+
+  test_support::TempDir dir;
+  ProcessOptions options;
+  options.env = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", weston.socket()},
+                 {"XDG_RUNTIME_DIR", weston.runtime_dir()}, {"VELMORA_RECORD", dir.file("%04d.png")},
+                 no_leak_check()};
+  enum class Step { animating, held, ended } step = Step::animating;
+  std::optional<RgbImage> last_shot;
+  std::string problem = "the animation never got far";
+  const auto hold_and_compare = [&] {
+    if (step == Step::animating) {
+      if (!std::filesystem::exists(frame_file(dir, 90))) return false;
+      if (!run_xdotool(server.display(), {"key", "Pause"})) return false;
+      step = Step::held;
+      problem = "the held window never stood still";
+      return false;
+    }
+    // Still once two screenshots in a row are the same.
+    auto shot = weston.screenshot();
+    if (!shot) return false;
+    const bool still = last_shot && last_shot->pixels == shot->pixels;
+    last_shot = std::move(shot);
+    if (!still) return false;
+    int newest = 0;
+    while (std::filesystem::exists(frame_file(dir, newest + 1))) ++newest;
+    const auto frame = test_support::read_png(frame_file(dir, newest));
+    if (!frame) return false;
+    problem = find_frame(*last_shot, *frame, scale);
+    if (!problem.empty()) problem = "frame " + std::to_string(newest) + ": " + problem;
+    step = Step::ended;
+    // The first key ends the pause and is dropped; the second ends the run.
+    return run_xdotool(server.display(), {"key", "x", "space"}).has_value();
+  };
+  options.signals = {{SIGKILL, 120s, "", false, false, hold_and_compare, "the held frame compared"}};
+  const ProcessResult result = test_support::run_process(test_support::program_path(program), options);
+  EXPECT_EQ(step, Step::ended) << problem;
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandHeldFrame,
+                         testing::Values(Case{"rockfield", 1}, Case{"globe", 1}, Case{"rockfield", 2}),
                          [](const testing::TestParamInfo<Case>& param) {
                            return std::string(param.param.program) + "_scale" + std::to_string(param.param.scale);
                          });

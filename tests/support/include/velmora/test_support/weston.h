@@ -11,9 +11,9 @@
 
 #include "velmora/test_support/png_image.h"
 #include "velmora/test_support/temp_dir.h"
-#include "x_display.h"
+#include "velmora/test_support/x_server.h"
 
-namespace velmora::window_test {
+namespace velmora::test_support {
 
 // An output of 800 x 600 at the scale given (twice the pixels at 2), no
 // panel, a plain background of 0x336699; until destroyed.
@@ -30,16 +30,16 @@ class Weston {
   const std::string& socket() const { return socket_; }
 
   // The output as weston-screenshooter sees it.
-  std::optional<test_support::RgbImage> screenshot() const;
+  std::optional<RgbImage> screenshot() const;
 
  private:
   bool ended();
   std::string log() const;
 
-  test_support::TempDir runtime_;
+  TempDir runtime_;
   std::string socket_;
   pid_t pid_ = -1;
   std::string failure_;
 };
 
-}  // namespace velmora::window_test
+}  // namespace velmora::test_support

@@ -1,4 +1,4 @@
-#include "weston.h"
+#include "velmora/test_support/weston.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -14,10 +14,7 @@
 #include "velmora/test_support/process.h"
 #include "velmora/test_support/wait.h"
 
-namespace velmora::window_test {
-
-using test_support::ProcessOptions;
-using test_support::RgbImage;
+namespace velmora::test_support {
 
 Weston::Weston(const XServer& x, int scale) : socket_("velmora-wl-" + std::to_string(getpid())) {
   const std::string weston = find_tool("weston");
@@ -50,7 +47,7 @@ Weston::Weston(const XServer& x, int scale) : socket_("velmora-wl-" + std::to_st
     return;
   }
   // The compositor answers once its socket is there.
-  if (!test_support::wait_for([&] { return std::filesystem::exists(runtime_.file(socket_)) || ended(); }) || ended())
+  if (!wait_for([&] { return std::filesystem::exists(runtime_.file(socket_)) || ended(); }) || ended())
     failure_ = "weston did not start: " + log();
 }
 
@@ -62,15 +59,15 @@ Weston::~Weston() {
 }
 
 std::optional<RgbImage> Weston::screenshot() const {
-  test_support::TempDir here;
+  TempDir here;
   ProcessOptions options;
   options.env = {{"WAYLAND_DISPLAY", socket_}, {"XDG_RUNTIME_DIR", runtime_dir()}};
   const std::string shooter = find_tool("weston-screenshooter");
   const std::string command = "cd '" + here.path().string() + "' && exec '" + shooter + "'";
   options.args = {"-c", command};
-  if (test_support::run_process("/bin/sh", options).exit_status != 0) return std::nullopt;
+  if (run_process("/bin/sh", options).exit_status != 0) return std::nullopt;
   for (const auto& entry : std::filesystem::directory_iterator(here.path()))
-    if (entry.path().extension() == ".png") return test_support::read_png(entry.path().string());
+    if (entry.path().extension() == ".png") return read_png(entry.path().string());
   return std::nullopt;
 }
 
@@ -86,4 +83,4 @@ std::string Weston::log() const {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace velmora::window_test
+}  // namespace velmora::test_support
