@@ -48,9 +48,15 @@ std::uint8_t CoverageSampler::most_common(const std::uint8_t* page, int x0, int 
   seen_.clear();
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* line = page + static_cast<std::ptrdiff_t>(y) * page_width_;
-    for (int x = x0; x < x1; ++x) {
+    // A run of one colour is counted at once: boxes over faces are mostly
+    // runs, and a count per pixel waits on the one before.
+    for (int x = x0; x < x1;) {
       const std::uint8_t c = line[x];
-      if (c != 0 && counts_[c]++ == 0) seen_.push_back(c);
+      const int start = x;
+      while (++x < x1 && line[x] == c) {}
+      if (c == 0) continue;
+      if (counts_[c] == 0) seen_.push_back(c);
+      counts_[c] = static_cast<std::uint16_t>(counts_[c] + (x - start));
     }
   }
   std::uint8_t best = 0;
