@@ -30,8 +30,10 @@ Span over(const std::vector<int>& starts, const std::vector<int>& ends, int n, i
 // What a box holds so far, merged with one more colour: 0 while all is 0,
 // the one colour besides 0 while there is one, mixed past that.
 constexpr std::uint16_t mixed = 0x100;
+// One choice, without branches: where either is 0 or both are alike, their
+// bits together are the answer.
 constexpr std::uint16_t merged(std::uint16_t so_far, std::uint16_t next) {
-  return so_far == 0 ? next : (next == 0 || next == so_far) ? so_far : mixed;
+  return so_far == 0 || next == 0 || so_far == next ? static_cast<std::uint16_t>(so_far | next) : mixed;
 }
 
 }  // namespace
@@ -40,11 +42,48 @@ void CoverageSampler::resize(int page_width, int page_height, int width, int hei
   page_width_ = page_width;
   page_height_ = page_height;
   column_colors_.assign(static_cast<std::size_t>(page_width), 0);
+  column_filled_.assign(static_cast<std::size_t>(page_width), 0);
   split(page_width, width, column_starts_, column_ends_);
   split(page_height, height, row_starts_, row_ends_);
 }
 
+// From the columns' summaries: a column of one colour adds its filled
+// pixels at once, only a mixed one is counted pixel by pixel. Equals are
+// settled in reading order.
 std::uint8_t CoverageSampler::most_common(const std::uint8_t* page, int x0, int x1, int y0, int y1) {
+  seen_.clear();
+  const auto add = [this](std::uint8_t c, int n) {
+    if (counts_[c] == 0) seen_.push_back(c);
+    counts_[c] = static_cast<std::uint16_t>(counts_[c] + n);
+  };
+  for (int x = x0; x < x1; ++x) {
+    const std::uint16_t color = column_colors_[static_cast<std::size_t>(x)];
+    if (color == 0) continue;
+    if (color != mixed) {
+      add(static_cast<std::uint8_t>(color), column_filled_[static_cast<std::size_t>(x)]);
+      continue;
+    }
+    for (int y = y0; y < y1; ++y) {
+      if (const std::uint8_t c = page[static_cast<std::ptrdiff_t>(y) * page_width_ + x]; c != 0) add(c, 1);
+    }
+  }
+  std::uint8_t best = 0;
+  std::uint16_t best_count = 0;
+  bool tied = false;
+  for (const std::uint8_t c : seen_) {
+    if (counts_[c] > best_count) {
+      best = c;
+      best_count = counts_[c];
+      tied = false;
+    } else if (counts_[c] == best_count) {
+      tied = true;
+    }
+    counts_[c] = 0;
+  }
+  return tied ? most_common_in_reading_order(page, x0, x1, y0, y1) : best;
+}
+
+std::uint8_t CoverageSampler::most_common_in_reading_order(const std::uint8_t* page, int x0, int x1, int y0, int y1) {
   seen_.clear();
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* line = page + static_cast<std::ptrdiff_t>(y) * page_width_;
@@ -100,10 +139,17 @@ Rect CoverageSampler::sample(const std::uint8_t* page, std::uint8_t* out, Rect p
 void CoverageSampler::summarize_columns(const std::uint8_t* page, int left, int right, int y0, int y1) {
   std::uint16_t* colors = column_colors_.data();
   const std::uint8_t* first = page + static_cast<std::ptrdiff_t>(y0) * page_width_;
-  for (int x = left; x < right; ++x) colors[x] = first[x];
+  std::uint16_t* filled = column_filled_.data();
+  for (int x = left; x < right; ++x) {
+    colors[x] = first[x];
+    filled[x] = first[x] != 0;
+  }
   for (int y = y0 + 1; y < y1; ++y) {
     const std::uint8_t* line = page + static_cast<std::ptrdiff_t>(y) * page_width_;
-    for (int x = left; x < right; ++x) colors[x] = merged(colors[x], line[x]);
+    for (int x = left; x < right; ++x) {
+      colors[x] = merged(colors[x], line[x]);
+      filled[x] = static_cast<std::uint16_t>(filled[x] + (line[x] != 0));
+    }
   }
 }
 

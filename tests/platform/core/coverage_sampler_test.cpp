@@ -37,6 +37,8 @@ const SampleCase sample_cases[] = {
     {"colours side by side are counted", {"1222"}, 1, 1, {"2"}},
     {"equals: the first in reading order", {"02", "30"}, 1, 1, {"2"}},
     {"two colours in one column and 0 between", {"40", "00", "60", "60"}, 1, 1, {"6"}},
+    {"a mixed column and a column of one colour", {"31", "31", "10"}, 1, 1, {"1"}},
+    {"equals across mixed columns: reading order", {"21", "12"}, 1, 1, {"2"}},
 };
 
 TEST(CoverageSampler, ShrinksWithoutLosingThinLinesAndGrowsByRepeating) {

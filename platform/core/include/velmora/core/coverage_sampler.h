@@ -29,8 +29,10 @@ class CoverageSampler {
  private:
   void summarize_columns(const std::uint8_t* page, int left, int right, int y0, int y1);
   // The most common colour other than 0 in the page's box, the first seen
-  // of equals.
+  // of equals. most_common reads the summaries of the box's columns, which
+  // must be those of its rows.
   std::uint8_t most_common(const std::uint8_t* page, int x0, int x1, int y0, int y1);
+  std::uint8_t most_common_in_reading_order(const std::uint8_t* page, int x0, int x1, int y0, int y1);
 
   int page_width_ = 0;
   int page_height_ = 0;
@@ -39,8 +41,10 @@ class CoverageSampler {
   std::vector<int> row_starts_, row_ends_;
   std::vector<std::uint16_t> counts_ = std::vector<std::uint16_t>(256);
   std::vector<std::uint8_t> seen_;
-  // Per page column, what the output row being sampled covers of it.
+  // Per page column, over the output row being sampled: its summary (as
+  // merged) and how many of its pixels are not 0.
   std::vector<std::uint16_t> column_colors_;
+  std::vector<std::uint16_t> column_filled_;
 };
 
 }  // namespace velmora::core
