@@ -16,11 +16,6 @@ constexpr int strip_width = 32;
 constexpr int joined_gap = 4;
 constexpr std::size_t most_rects = 64;
 
-struct Span {
-  int from;
-  int to;
-};
-
 Rect bounding(const std::vector<Rect>& rects) {
   int left = rects.front().x, right = left + rects.front().width;
   int top = rects.front().y, bottom = top + rects.front().height;
@@ -31,30 +26,52 @@ Rect bounding(const std::vector<Rect>& rects) {
   return {left, top, right - left, bottom - top};
 }
 
-// Where a strip's bytes differ: [left, right) within it, empty when they are
-// the same. A full strip is looked at in four words rather than through
-// calls and a byte at a time.
-Span differing(const std::uint8_t* a, const std::uint8_t* b, int length) {
-  if (length != strip_width || std::endian::native != std::endian::little) {
-    int left = 0, right = length;
-    while (left < length && a[left] == b[left]) ++left;
-    if (left == length) return {0, 0};
-    while (a[right - 1] == b[right - 1]) --right;
-    return {left, right};
-  }
-  std::uint64_t differ[strip_width / 8];
-  for (int i = 0; i < strip_width / 8; ++i) {
+// Whether a strip's bytes are the same, a full strip in four words rather
+// than through a call.
+bool same_strip(const std::uint8_t* a, const std::uint8_t* b, int length) {
+  if (length != strip_width) return std::memcmp(a, b, static_cast<std::size_t>(length)) == 0;
+  std::uint64_t differ = 0;
+  for (int i = 0; i < strip_width; i += 8) {
     std::uint64_t x, y;
-    std::memcpy(&x, a + 8 * i, 8);
-    std::memcpy(&y, b + 8 * i, 8);
-    differ[i] = x ^ y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    differ |= x ^ y;
   }
-  int first = 0, last = strip_width / 8 - 1;
-  while (first <= last && differ[first] == 0) ++first;
-  if (first > last) return {0, 0};
-  while (differ[last] == 0) --last;
-  // The lowest byte of a word is its first.
-  return {8 * first + std::countr_zero(differ[first]) / 8, 8 * last + 8 - std::countl_zero(differ[last]) / 8};
+  return differ == 0;
+}
+
+std::uint64_t word_at(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The byte of a word that comes first, or last, in memory among those set.
+int first_byte_set(std::uint64_t x) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(x) / 8;
+  else return std::countl_zero(x) / 8;
+}
+int last_byte_set(std::uint64_t x) {
+  if constexpr (std::endian::native == std::endian::little) return 7 - std::countl_zero(x) / 8;
+  else return 7 - std::countr_zero(x) / 8;
+}
+
+// Where a and b first differ in [from, to), and one past where they last
+// do; they differ somewhere there. A word at a time, as most strips of a
+// changed row differ in a few bytes.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  for (; from + 8 <= to; from += 8) {
+    if (const std::uint64_t x = word_at(a + from) ^ word_at(b + from)) return from + first_byte_set(x);
+  }
+  while (a[from] == b[from]) ++from;
+  return from;
+}
+int end_of_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  for (; to - 8 >= from; to -= 8) {
+    if (const std::uint64_t x = word_at(a + to - 8) ^ word_at(b + to - 8)) return to - 8 + last_byte_set(x) + 1;
+  }
+  while (a[to - 1] == b[to - 1]) --to;
+  return to;
 }
 
 // The run of changed rows a strip is in.
@@ -97,10 +114,12 @@ std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* 
     const std::uint8_t* b = after + y * width;
     if (std::memcmp(a, b, width) == 0) continue;
     for (int strip = 0; strip < strips; ++strip) {
-      const int start = strip * strip_width;
-      const Span differ = differing(a + start, b + start, std::min(size.width, start + strip_width) - start);
-      if (differ.to == 0) continue;
-      const int left = start + differ.from, right = start + differ.to;
+      int left = strip * strip_width;
+      int right = std::min(size.width, left + strip_width);
+      if (same_strip(a + left, b + left, right - left)) continue;
+      const int first = first_difference(a, b, left, right);
+      right = end_of_difference(a, b, first, right);
+      left = first;
       Run& run = runs[static_cast<std::size_t>(strip)];
       if (run.top >= 0 && y - run.last > joined_gap + 1) close(run);
       if (run.top < 0) {
