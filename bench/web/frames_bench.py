@@ -49,13 +49,18 @@ def page_ms_per_frame(tab, server, program, frames):
 def drawing_ms(tab, program, frames):
     """The same module in the same page on the headless video: main's time."""
     tab.evaluate(
-        "window.drawn = null; velmora_%s({ thisProgram: '%s', arguments: [], velmoraSettings:"
-        " { VELMORA_VIDEO: 'headless', VELMORA_FPS: '0', VELMORA_SEED: '7', VELMORA_FRAMES: '%d' },"
+        "window.drawn = null; velmora_%s({ thisProgram: '%s', arguments: [], velmoraHeadless: true,"
+        " velmoraQuery: '?VELMORA_FPS=0&VELMORA_SEED=7&VELMORA_FRAMES=%d',"
         " print: function () {}, printErr: function () {},"
         " preRun: function () { window.drawStart = performance.now(); },"
-        " onExit: function () { window.drawn = performance.now() - window.drawStart; } })"
+        " onExit: function (status) { window.drawStatus = status;"
+        " window.drawn = performance.now() - window.drawStart; } })"
         % (program, program, frames))
     wait(tab, 'window.drawn !== null')
+    # A run that ended early would time nothing and pass.
+    status = tab.evaluate('window.drawStatus')
+    if status != 0:
+        sys.exit('frames bench: %s in the page ended with %s' % (program, status))
     return tab.evaluate('window.drawn')
 
 
