@@ -47,6 +47,11 @@ TEST(ChangedRects, ChangesFarApartInTheSameRowsAreRectsOfTheirOwn) {
       {"two rocks side by side", {{3, 5}, {4, 6}, {70, 5}, {72, 7}}, {{3, 5, 2, 2}, {70, 5, 3, 3}}},
       {"across a strip's edge", {{30, 2}, {33, 2}}, {{30, 2, 1, 1}, {33, 2, 1, 1}}},
       {"the last, narrow strip", {{99, 9}}, {{99, 9, 1, 1}}},
+      {"inside one word of a strip", {{9, 0}, {14, 0}}, {{9, 0, 6, 1}}},
+      {"either side of a word's edge", {{7, 1}, {8, 1}}, {{7, 1, 2, 1}}},
+      {"a strip's first and last pixels", {{32, 4}, {63, 4}}, {{32, 4, 32, 1}}},
+      {"words apart in one strip", {{41, 3}, {62, 3}}, {{41, 3, 22, 1}}},
+      {"two in the narrow strip", {{96, 8}, {98, 8}}, {{96, 8, 3, 1}}},
   };
   for (const auto& c : cases) {
     std::vector<std::uint8_t> before(100 * 10, 0), after = before;
