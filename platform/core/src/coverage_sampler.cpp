@@ -1,6 +1,7 @@
 #include "velmora/core/coverage_sampler.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velmora::core {
 namespace {
@@ -36,6 +37,14 @@ constexpr std::uint16_t merged(std::uint16_t so_far, std::uint16_t next) {
   return so_far == 0 || next == 0 || so_far == next ? static_cast<std::uint16_t>(so_far | next) : mixed;
 }
 
+constexpr int strip_width = 32;
+
+std::uint64_t word_at(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
 }  // namespace
 
 void CoverageSampler::resize(int page_width, int page_height, int width, int height) {
@@ -43,6 +52,7 @@ void CoverageSampler::resize(int page_width, int page_height, int width, int hei
   page_height_ = page_height;
   column_colors_.assign(static_cast<std::size_t>(page_width), 0);
   column_filled_.assign(static_cast<std::size_t>(page_width), 0);
+  strip_changed_.assign(static_cast<std::size_t>((page_width + strip_width - 1) / strip_width), 0);
   split(page_width, width, column_starts_, column_ends_);
   split(page_height, height, row_starts_, row_ends_);
 }
@@ -122,15 +132,85 @@ Rect CoverageSampler::sample(const std::uint8_t* page, std::uint8_t* out, Rect p
     const int y1 = row_ends_[static_cast<std::size_t>(row)];
     summarize_columns(page, left, right, y0, y1);
     std::uint8_t* line = out + static_cast<std::ptrdiff_t>(row) * w;
-    for (int column = columns.first; column < columns.last; ++column) {
-      const int x0 = column_starts_[static_cast<std::size_t>(column)];
-      const int x1 = column_ends_[static_cast<std::size_t>(column)];
-      std::uint16_t color = column_colors_[static_cast<std::size_t>(x0)];
-      for (int x = x0 + 1; x < x1; ++x) color = merged(color, column_colors_[static_cast<std::size_t>(x)]);
-      line[column] = color == mixed ? most_common(page, x0, x1, y0, y1) : static_cast<std::uint8_t>(color);
-    }
+    for (int column = columns.first; column < columns.last; ++column) line[column] = box_color(page, column, y0, y1);
   }
   return {columns.first, rows.first, columns.last - columns.first, rows.last - rows.first};
+}
+
+inline std::uint8_t CoverageSampler::box_color(const std::uint8_t* page, int column, int y0, int y1) {
+  const int x0 = column_starts_[static_cast<std::size_t>(column)];
+  const int x1 = column_ends_[static_cast<std::size_t>(column)];
+  std::uint16_t color = column_colors_[static_cast<std::size_t>(x0)];
+  for (int x = x0 + 1; x < x1; ++x) color = merged(color, column_colors_[static_cast<std::size_t>(x)]);
+  return color == mixed ? most_common(page, x0, x1, y0, y1) : static_cast<std::uint8_t>(color);
+}
+
+void CoverageSampler::sample_changes(const std::uint8_t* page, std::uint8_t* seen, std::uint8_t* out,
+                                     std::vector<Rect>& parts) {
+  const int w = width();
+  const auto page_width = static_cast<std::size_t>(page_width_);
+  copies_.clear();
+  for (int row = 0; row < height(); ++row) {
+    const int y0 = row_starts_[static_cast<std::size_t>(row)];
+    const int y1 = row_ends_[static_cast<std::size_t>(row)];
+    const std::size_t at = static_cast<std::size_t>(y0) * page_width;
+    // A band's rows lie together, so an unchanged band is one compare.
+    if (std::memcmp(seen + at, page + at, static_cast<std::size_t>(y1 - y0) * page_width) == 0) continue;
+    mark_changed_strips(page, seen, y0, y1);
+    std::uint8_t* line = out + static_cast<std::ptrdiff_t>(row) * w;
+    const int strips = static_cast<int>(strip_changed_.size());
+    int done = 0;  // output columns before this are sampled
+    for (int strip = 0; strip < strips;) {
+      if (strip_changed_[static_cast<std::size_t>(strip)] == 0) {
+        ++strip;
+        continue;
+      }
+      const int from = strip;
+      while (strip < strips && strip_changed_[static_cast<std::size_t>(strip)] != 0) ++strip;
+      const int left = from * strip_width, right = std::min(page_width_, strip * strip_width);
+      copies_.push_back({left, y0, right - left, y1 - y0});
+      Span columns = over(column_starts_, column_ends_, w, left, right);
+      columns.first = std::max(columns.first, done);
+      if (columns.first >= columns.last) continue;
+      summarize_columns(page, column_starts_[static_cast<std::size_t>(columns.first)],
+                        column_ends_[static_cast<std::size_t>(columns.last - 1)], y0, y1);
+      for (int column = columns.first; column < columns.last; ++column) line[column] = box_color(page, column, y0, y1);
+      parts.push_back({columns.first, row, columns.last - columns.first, 1});
+      done = columns.last;
+    }
+  }
+  // Only now: growing, bands share page rows, and each must be compared
+  // with the page as it was.
+  for (const Rect& r : copies_) {
+    for (int y = r.y; y < r.y + r.height; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * page_width + static_cast<std::size_t>(r.x);
+      std::memcpy(seen + at, page + at, static_cast<std::size_t>(r.width));
+    }
+  }
+}
+
+// Which strips of page columns differ from seen in rows [y0, y1): changes
+// far apart in a band (two rocks) are sampled apart.
+void CoverageSampler::mark_changed_strips(const std::uint8_t* page, const std::uint8_t* seen, int y0, int y1) {
+  std::fill(strip_changed_.begin(), strip_changed_.end(), std::uint8_t{0});
+  const auto strips = static_cast<int>(strip_changed_.size());
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* now = page + static_cast<std::ptrdiff_t>(y) * page_width_;
+    const std::uint8_t* then = seen + static_cast<std::ptrdiff_t>(y) * page_width_;
+    if (std::memcmp(now, then, static_cast<std::size_t>(page_width_)) == 0) continue;
+    for (int strip = 0; strip < strips; ++strip) {
+      if (strip_changed_[static_cast<std::size_t>(strip)] != 0) continue;
+      const int left = strip * strip_width;
+      const int length = std::min(page_width_ - left, strip_width);
+      std::uint64_t differ = 0;
+      if (length == strip_width) {
+        for (int i = 0; i < strip_width; i += 8) differ |= word_at(now + left + i) ^ word_at(then + left + i);
+      } else {
+        differ = std::memcmp(now + left, then + left, static_cast<std::size_t>(length)) != 0;
+      }
+      strip_changed_[static_cast<std::size_t>(strip)] = differ != 0;
+    }
+  }
 }
 
 // Each page column of [left, right) over rows [y0, y1), merged down: a pass

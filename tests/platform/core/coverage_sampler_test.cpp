@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::core {
@@ -99,6 +100,58 @@ TEST(CoverageSampler, GivesTheOutputPixelsItWrote) {
   std::vector<std::uint8_t> out(8, 0);
   EXPECT_EQ(sampler.sample(page.data(), out.data(), Rect{3, 1, 2, 1}), (Rect{1, 0, 2, 1}));
   EXPECT_EQ(sampler.sample(page.data(), out.data(), Rect{0, 0, 8, 4}), (Rect{0, 0, 4, 2}));
+}
+
+// Against the page as last sampled: only boxes over changed strips of
+// page columns are sampled again (the marks E stay elsewhere), one part a
+// run of them, and seen ends up as the page.
+struct ChangeCase {
+  const char* name;
+  std::vector<std::pair<int, int>> changed;  // page pixels set to colour 5
+  std::vector<std::string> expected;
+  std::vector<Rect> parts;
+};
+
+const ChangeCase change_cases[] = {
+    {"nothing changed", {}, {"EEEEEEEEEEEE", "EEEEEEEEEEEE"}, {}},
+    {"one pixel: its strip's boxes", {{3, 1}}, {"5000EEEEEEEE", "EEEEEEEEEEEE"}, {{0, 0, 4, 1}}},
+    {"changes far apart in a band are two parts",
+     {{3, 0}, {90, 1}},
+     {"5000EEEE0005", "EEEEEEEEEEEE"},
+     {{0, 0, 4, 1}, {8, 0, 4, 1}}},
+    {"neighbouring strips are one part", {{31, 0}, {32, 0}}, {"00055000EEEE", "EEEEEEEEEEEE"}, {{0, 0, 8, 1}}},
+    {"each band on its own", {{70, 0}, {5, 3}}, {"EEEEEEEE5000", "5000EEEEEEEE"}, {{8, 0, 4, 1}, {0, 1, 4, 1}}},
+};
+
+TEST(CoverageSampler, SamplesOnlyWhatChangedSinceLastSeen) {
+  // 96 x 4 to 12 x 2: each output pixel covers 8 x 2 page pixels.
+  for (const ChangeCase& c : change_cases) {
+    std::vector<std::uint8_t> page(96 * 4, 0), seen(96 * 4, 0);
+    for (const auto& [x, y] : c.changed) page[static_cast<std::size_t>(y * 96 + x)] = 5;
+    CoverageSampler sampler;
+    sampler.resize(96, 4, 12, 2);
+    std::vector<std::uint8_t> out(24, 0xE);
+    std::vector<Rect> parts;
+    sampler.sample_changes(page.data(), seen.data(), out.data(), parts);
+    EXPECT_EQ(out, picture(c.expected)) << c.name;
+    EXPECT_EQ(parts, c.parts) << c.name;
+    EXPECT_EQ(seen, page) << c.name;
+  }
+}
+
+// Growing, output rows share page rows: each is compared with the page as
+// it was before any of them was sampled.
+TEST(CoverageSampler, GrowingSamplesEveryOutputRowOverAChange) {
+  std::vector<std::uint8_t> seen = picture({"00", "00"});
+  const std::vector<std::uint8_t> page = picture({"10", "00"});
+  CoverageSampler sampler;
+  sampler.resize(2, 2, 4, 4);
+  std::vector<std::uint8_t> out(16, 0xE);
+  std::vector<Rect> parts;
+  sampler.sample_changes(page.data(), seen.data(), out.data(), parts);
+  EXPECT_EQ(out, picture({"1100", "1100", "EEEE", "EEEE"}));
+  EXPECT_EQ(parts, (std::vector<Rect>{{0, 0, 4, 1}, {0, 1, 4, 1}}));
+  EXPECT_EQ(seen, page);
 }
 
 }  // namespace

@@ -241,16 +241,8 @@ bool TerminalBackend::sample_changes(const Frame& frame) {
     page_sampled_.assign(frame.pixels.begin(), frame.pixels.end());
     return true;
   }
-  const std::vector<core::Rect> parts = core::changed_rects(page_sampled_.data(), pixels, {frame.width, frame.height});
-  const auto width = static_cast<std::size_t>(frame.width);
-  for (const core::Rect& part : parts) {
-    sampled_.push_back(sampler_.sample(pixels, picture_.data(), part));
-    for (int y = part.y; y < part.y + part.height; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(part.x);
-      std::memcpy(page_sampled_.data() + at, pixels + at, static_cast<std::size_t>(part.width));
-    }
-  }
-  return !parts.empty();
+  sampler_.sample_changes(pixels, page_sampled_.data(), picture_.data(), sampled_);
+  return !sampled_.empty();
 }
 
 // A whole image each time the page changed; an unchanged page sends nothing.

@@ -22,12 +22,20 @@ class CoverageSampler {
   // region, inside the page); the rest of out is left as it is. Gives the
   // output pixels it wrote.
   Rect sample(const std::uint8_t* page, std::uint8_t* out, Rect part);
+  // Only the output pixels whose page pixels differ from seen (the page as
+  // last sampled, which is then brought up to page); adds the output
+  // pixels written to parts, a span of one row each. One pass per band of
+  // rows both finds the changes and summarises them.
+  void sample_changes(const std::uint8_t* page, std::uint8_t* seen, std::uint8_t* out, std::vector<Rect>& parts);
 
   int width() const { return static_cast<int>(column_starts_.size()) - 1; }
   int height() const { return static_cast<int>(row_starts_.size()) - 1; }
 
  private:
   void summarize_columns(const std::uint8_t* page, int left, int right, int y0, int y1);
+  void mark_changed_strips(const std::uint8_t* page, const std::uint8_t* seen, int y0, int y1);
+  // Output pixel (column, row) from the columns' summaries of its row.
+  std::uint8_t box_color(const std::uint8_t* page, int column, int y0, int y1);
   // The most common colour other than 0 in the page's box, the first seen
   // of equals. most_common reads the summaries of the box's columns, which
   // must be those of its rows.
@@ -45,6 +53,9 @@ class CoverageSampler {
   // merged) and how many of its pixels are not 0.
   std::vector<std::uint16_t> column_colors_;
   std::vector<std::uint16_t> column_filled_;
+  // Per strip of page columns, over the same rows: whether it changed.
+  std::vector<std::uint8_t> strip_changed_;
+  std::vector<Rect> copies_;  // the page pixels to bring seen up to
 };
 
 }  // namespace velmora::core
