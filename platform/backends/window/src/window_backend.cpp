@@ -243,6 +243,8 @@ void WindowBackend::present(const Frame& frame) {
   latest_->pixels = latest_pixels_;
   latest_->palette = latest_palette_;
   pending_ = true;
+  page_shown_at_.reset();
+  shown_told_ = false;
   show_when_due();
 }
 
@@ -254,6 +256,7 @@ PollStatus WindowBackend::poll(KeySink& keys) {
     pump(keys);
   }
   show_when_due();
+  tell_shown(keys);
   if (!closed_) return PollStatus::ok;
   closed_ = false;
   return PollStatus::closed;
@@ -271,6 +274,7 @@ void WindowBackend::wait_until(double t, KeySink& keys) {
     if (!taken) pump(keys);
     taken = false;
     show_when_due();
+    tell_shown(keys);
     double at = now();
     double wake = pending_ ? std::min(t, throttle_.next()) : t;
     if (at >= t) return;
@@ -426,19 +430,32 @@ void WindowBackend::show_when_due() {
   if (pending_ && throttle_.due(now())) draw();
 }
 
+void WindowBackend::tell_shown(KeySink& keys) {
+  if (!page_shown_at_ || shown_told_) return;
+  shown_told_ = true;
+  keys.page_shown();
+}
+
 void WindowBackend::draw() {
   if (!pending_ || !window_ || !latest_) return;
   pending_ = false;
   notice_loss();
   if (lost_) return;
   // A hidden or minimised window costs nothing; it is redrawn when shown.
-  if (!shown(window_)) return;
+  // Its pages count as shown, so a recording of it goes on.
+  if (!shown(window_)) {
+    if (!page_shown_at_) page_shown_at_ = now();
+    return;
+  }
   const Frame& fitted = shrinker_.fit(*latest_, picture_size());
   // A shrunk picture's rows are not the page's: show all of it.
   const core::Rows changed = &fitted == &*latest_ ? changed_ : core::Rows{0, fitted.height};
   if (!presenter_->show(fitted, shape_, changed)) return;
   changed_ = {0, 0};
+  // Read as the present returns: the display server has the picture (SDL
+  // gives no later word of it). An expose showing it again keeps its time.
   last_drawn_ = now();
+  if (!page_shown_at_) page_shown_at_ = last_drawn_;
   throttle_.shown(last_drawn_);
   ++frames_drawn_;
   present_log_.shown(presenter_->written());
@@ -491,6 +508,7 @@ void WindowBackend::pause(KeySink& keys) {
   // What the program showed last is what stays on the screen.
   if (latest_) pending_ = true;
   draw();
+  tell_shown(keys);
   while (paused_ && !closed_ && window_) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) handle(event, keys);
