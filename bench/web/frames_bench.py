@@ -3,6 +3,9 @@
 (VELMORA_FPS=0), against what its drawing costs:
   web_show_P      the page's time per shown frame less the wasm drawing's,
                   against a budget of 100 us
+  web_still       the page's time per shown frame of a page whose frames
+                  never change (a probe built beside the site), against a
+                  budget of 50 us
   web_drawing_P   the wasm drawing per frame (the same module in the same
                   page on the headless video, which shows nothing) against
                   the native program's, timed in the same run (goal 2.0,
@@ -26,7 +29,9 @@ SHORT, LONG = 60, 660  # frames shown on the page
 DRAW_SHORT, DRAW_LONG = 100, 5100  # frames drawn headless, in the page and native
 ROUNDS = 3
 LIMIT_S = 300  # a guard against a hang, not a goal
+STILL_FRAMES = 5000
 SHOW_BUDGET_MS = 0.1
+STILL_BUDGET_MS = 0.05
 DRAWING_GOALS = {'rockfield': 2.0, 'lattice': 2.0, 'tumble': 2.0, 'globe': 2.5}
 
 
@@ -38,10 +43,12 @@ def wait(tab, expression):
         time.sleep(0.1)
 
 
-def page_ms_per_frame(tab, server, program, frames):
+def page_ms_per_frame(tab, server, page, frames):
     """The page's time between its first shown frame after the title and its last."""
-    tab.open(server.url + '%s.html?VELMORA_SEED=7&VELMORA_FPS=0&VELMORA_FRAMES=%d' % (program, frames))
+    tab.open(server.url + '%s.html?VELMORA_SEED=7&VELMORA_FPS=0&VELMORA_FRAMES=%d' % (page, frames))
     wait(tab, "document.getElementById('status').textContent.indexOf('exit') === 0")
+    if tab.evaluate("document.getElementById('status').textContent") != 'exit 0':
+        sys.exit('frames bench: %s did not end with exit 0' % page)
     times = tab.evaluate('window.velmora.times')
     return times[-1] - times[1], len(times) - 2
 
@@ -49,13 +56,18 @@ def page_ms_per_frame(tab, server, program, frames):
 def drawing_ms(tab, program, frames):
     """The same module in the same page on the headless video: main's time."""
     tab.evaluate(
-        "window.drawn = null; velmora_%s({ thisProgram: '%s', arguments: [], velmoraSettings:"
-        " { VELMORA_VIDEO: 'headless', VELMORA_FPS: '0', VELMORA_SEED: '7', VELMORA_FRAMES: '%d' },"
+        "window.drawn = null; velmora_%s({ thisProgram: '%s', arguments: [], velmoraHeadless: true,"
+        " velmoraQuery: '?VELMORA_FPS=0&VELMORA_SEED=7&VELMORA_FRAMES=%d',"
         " print: function () {}, printErr: function () {},"
         " preRun: function () { window.drawStart = performance.now(); },"
-        " onExit: function () { window.drawn = performance.now() - window.drawStart; } })"
+        " onExit: function (status) { window.drawStatus = status;"
+        " window.drawn = performance.now() - window.drawStart; } })"
         % (program, program, frames))
     wait(tab, 'window.drawn !== null')
+    # A run that ended early would time nothing and pass.
+    status = tab.evaluate('window.drawStatus')
+    if status != 0:
+        sys.exit('frames bench: %s in the page ended with %s' % (program, status))
     return tab.evaluate('window.drawn')
 
 
@@ -72,29 +84,35 @@ def native_ms(build, program, frames):
     return (usage.ru_utime + usage.ru_stime) * 1000
 
 
-def one_round(tab, server, build):
+def one_round(tab, server, site, build):
     rows = {}
     for program in PROGRAMS:
-        span, shown = page_ms_per_frame(tab, server, program, LONG)
+        span, shown = page_ms_per_frame(tab, server, site + '/' + program, LONG)
         page = span / shown
         drawn = DRAW_LONG - DRAW_SHORT
         drawing = (drawing_ms(tab, program, DRAW_LONG) - drawing_ms(tab, program, DRAW_SHORT)) / drawn
         native = (native_ms(build, program, DRAW_LONG) - native_ms(build, program, DRAW_SHORT)) / drawn
         rows['web_show_' + program] = (max(page - drawing, 0.0), SHOW_BUDGET_MS, 1.0, 'budget')
         rows['web_drawing_' + program] = (drawing, max(native, 1e-6), DRAWING_GOALS[program], 'floor')
+    span, shown = page_ms_per_frame(tab, server, 'bench/still_page', STILL_FRAMES)
+    rows['web_still'] = (span / shown, STILL_BUDGET_MS, 1.0, 'budget')
     return rows
 
 
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
-    server = devtools.Server(sys.argv[1])
+    # The still page sits beside the site and loads the site's scripts.
+    web = os.path.dirname(os.path.abspath(sys.argv[1]))
+    if not os.path.exists(os.path.join(web, 'bench', 'still_page.html')):
+        sys.exit('frames bench: no bench/still_page.html beside %s' % sys.argv[1])
+    server = devtools.Server(web)
     browser = devtools.Browser()
     rounds = []
     try:
         for _ in range(ROUNDS):
             with browser.tab() as tab:
-                rounds.append(one_round(tab, server, sys.argv[2]))
+                rounds.append(one_round(tab, server, os.path.basename(os.path.abspath(sys.argv[1])), sys.argv[2]))
     finally:
         browser.close()
         server.close()

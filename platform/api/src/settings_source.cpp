@@ -17,6 +17,11 @@ EM_JS(int, page_query_size, (), {
 EM_JS(void, page_query_copy, (char* bytes, int size), {
   stringToUTF8(String(Module['velmoraQuery'] || ''), bytes, size + 1);
 });
+// A script that starts the module itself (the benchmark timing the drawing
+// alone) may ask for the headless video; the address cannot.
+EM_JS(int, page_wants_headless, (), {
+  return Module['velmoraHeadless'] === true ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -33,10 +38,14 @@ Environment given_settings() {
   query.pop_back();
   return page_settings(query);
 }
+
+bool module_wants_headless() { return page_wants_headless() != 0; }
 #else
 contract::Where run_place() { return contract::Where::desktop; }
 
 Environment given_settings() { return process_settings(); }
+
+bool module_wants_headless() { return false; }
 #endif
 
 }  // namespace velmora::platform

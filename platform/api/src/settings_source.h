@@ -12,4 +12,8 @@ contract::Where run_place();
 // The VELMORA_* settings this run was given.
 Environment given_settings();
 
+// Whether the script that started this page's module asked for the headless
+// video; never on the desktop.
+bool module_wants_headless();
+
 }  // namespace velmora::platform

@@ -68,6 +68,7 @@ State& detail::start_from_environment() {
   auto parsed = parse_settings(given, run_place(), process_arguments());
   if (const auto* error = std::get_if<std::string>(&parsed)) refuse_to_start(*error);
   Settings settings = std::get<Settings>(std::move(parsed));
+  if (module_wants_headless()) settings.video = "headless";
 
   std::unique_ptr<record::Recorder> recorder;
   if (settings.record) {

@@ -22,7 +22,9 @@ constexpr Command table[] = {
      "floor=2.00ns ratio=1.55 spread=1.52-1.60 goal=2.00 ok`, or with a fixed budget (`budget=16.7ms`: the "
      "frame period, so many bytes a frame); a floor that is not the least the same work costs says what it "
      "is after the row. Within a process each side runs seven times, measures and floors interleaved, and "
-     "its fastest run counts"},
+     "its fastest run counts. Where `build/web` and Chromium are, the browser's frame rows of `./velmora web "
+     "bench` follow (three rounds in one browser, printed alike); otherwise one `web_* SKIPPED:` line says "
+     "why"},
     {"package",
      "build the Debian package `build/release/velmora_VERSION_ARCH.deb`: the four programs, the kits' "
      "libraries and headers, their CMake and pkg-config files and the manual pages",

@@ -116,10 +116,15 @@ function velmoraRun(program, createModule) {
     return true;
   };
 
+  Run.prototype.frame = function () {
+    shown.frames += 1;
+    shown.times.push(window.performance.now());
+    if (shown.times.length > 4096) shown.times.shift();
+  };
+
   // The page's bytes are read where they lie in the module's memory (a view
   // made anew when that memory grew or moved); only the rectangles that
-  // changed are put on the canvas, and a frame that changed nothing costs
-  // no drawing at all.
+  // changed since the canvas was last brought up to date are put on it.
   Run.prototype.present = function (memory, at, width, height, rects) {
     if (!this.image || this.memory !== memory || this.at !== at ||
         this.image.width !== width || this.image.height !== height) {
@@ -132,9 +137,6 @@ function velmoraRun(program, createModule) {
       context.putImageData(this.image, 0, 0, rects[i], rects[i + 1], rects[i + 2], rects[i + 3]);
     }
     if (rects.length) dirty = true;
-    shown.frames += 1;
-    shown.times.push(window.performance.now());
-    if (shown.times.length > 4096) shown.times.shift();
   };
 
   Run.prototype.takeKey = function () {

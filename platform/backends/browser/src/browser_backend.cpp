@@ -18,6 +18,12 @@ EM_JS(int, page_open, (int width, int height, double pixel_aspect, int correct_a
   return page.open(width, height, pixel_aspect, correct_aspect !== 0, UTF8ToString(title)) ? 1 : 0;
 });
 
+// A frame was shown; what it looks like reaches the page by page_present.
+EM_JS(void, page_frame, (), {
+  var page = Module['velmoraPage'];
+  if (page) page.frame();
+});
+
 // The page's bytes stay in the module's memory; rects holds count
 // rectangles (x, y, width, height) that changed since the last present.
 EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, const int* rects, int count), {
@@ -66,14 +72,16 @@ class BrowserBackend final : public Backend {
     return shown != 0 ? OpenStatus::ok : OpenStatus::no_display;
   }
 
+  // The page paints only while the module waits or yields: a frame shown
+  // meanwhile is kept, and only the last one before then reaches the canvas.
   void present(const Frame& frame) override {
-    rects_.clear();
-    for (const core::Rect& r : page_.update(frame)) rects_.insert(rects_.end(), {r.x, r.y, r.width, r.height});
-    page_present(page_.bytes(), frame.width, frame.height, rects_.data(), static_cast<int>(rects_.size() / 4));
+    page_.take(frame);
+    page_frame();
   }
 
   PollStatus poll(KeySink& keys) override {
     if (now() - last_yield_ >= longest_without_yield) {
+      put_on_page();
       page_yield();
       last_yield_ = now();
     }
@@ -88,17 +96,35 @@ class BrowserBackend final : public Backend {
   // rather than one frame later, so 60 a second stays 60 a second.
   void wait_until(double t, KeySink& keys) override {
     take_keys(keys);
-    if (now() < t) page_wait_until(t * 1000.0);
+    if (now() < t) {
+      put_on_page();
+      page_wait_until(t * 1000.0);
+    }
     last_yield_ = now();
     take_keys(keys);
   }
 
-  void hide() override { page_hide(); }
-  void close() override { page_close(); }
+  void hide() override {
+    put_on_page();
+    page_hide();
+  }
+  void close() override {
+    put_on_page();
+    page_close();
+  }
 
   std::string open_failure() const override { return "no page to show the picture on"; }
 
  private:
+  void put_on_page() {
+    const std::vector<core::Rect>& changed = page_.update();
+    if (changed.empty()) return;
+    rects_.clear();
+    for (const core::Rect& r : changed) rects_.insert(rects_.end(), {r.x, r.y, r.width, r.height});
+    page_present(page_.bytes(), page_.page_size().width, page_.page_size().height, rects_.data(),
+                 static_cast<int>(rects_.size() / 4));
+  }
+
   static void take_keys(KeySink& keys) {
     for (int key = page_take_key(); key >= 0; key = page_take_key()) {
       keys.key(core::Key{static_cast<std::uint8_t>(key & 0xff), static_cast<std::uint8_t>(key >> 8)});
