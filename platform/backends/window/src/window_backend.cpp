@@ -262,8 +262,10 @@ PollStatus WindowBackend::poll(KeySink& keys) {
   return PollStatus::closed;
 }
 
-double WindowBackend::now() {
-  auto at = paused_since_ ? *paused_since_ : std::chrono::steady_clock::now();
+double WindowBackend::now() { return seconds_at(std::chrono::steady_clock::now()); }
+
+double WindowBackend::seconds_at(std::chrono::steady_clock::time_point at) const {
+  if (paused_since_) at = *paused_since_;
   return std::chrono::duration<double>(at - origin_).count() - paused_seconds_;
 }
 
@@ -453,12 +455,15 @@ void WindowBackend::draw() {
   if (!presenter_->show(fitted, shape_, changed)) return;
   changed_ = {0, 0};
   // Read as the present returns: the display server has the picture (SDL
-  // gives no later word of it). An expose showing it again keeps its time.
-  last_drawn_ = now();
+  // gives no later word of it). Once, so the log and the recordings agree
+  // even when the thread is preempted here; an expose showing the page again
+  // keeps its time.
+  const auto presented = std::chrono::steady_clock::now();
+  last_drawn_ = seconds_at(presented);
   if (!page_shown_at_) page_shown_at_ = last_drawn_;
   throttle_.shown(last_drawn_);
   ++frames_drawn_;
-  present_log_.shown(presenter_->written());
+  present_log_.shown(std::chrono::duration<double>(presented.time_since_epoch()).count(), presenter_->written());
 }
 
 // The picture's size in the window's real pixels, as the presenters place it.

@@ -65,6 +65,8 @@ class WindowBackend final : public Backend {
   void handle_text(const SDL_TextInputEvent& event, KeySink& keys);
   void handle_window(const SDL_WindowEvent& event);
   void show_when_due();
+  // now() for a moment of the steady clock.
+  double seconds_at(std::chrono::steady_clock::time_point at) const;
   void draw();
   // Tells keys once when the latest page has reached the screen.
   void tell_shown(KeySink& keys);
