@@ -1,7 +1,8 @@
 // The frames the real programs show in a window of a private Xvfb, timed
 // from VELMORA_PRESENT_TIMES, at the first window's size on a 1920 x 1080
-// desktop ("window"), full screen at 1920 x 1080 ("full") and full screen
-// at 3840 x 2160 ("4k"):
+// desktop ("window"), full screen at 1920 x 1080 ("full"), full screen
+// at 3840 x 2160 ("4k") and as a Wayland window in weston nested in that
+// Xvfb ("wayland", its 800 x 600 output at 60 Hz):
 //   paced_P_S_median, _p99, _rate   at 60 frames a second: the median
 //       interval and the mean rate (as their deviation from the period,
 //       goals 1% and 0.5%) and the 99th percentile interval (goal 6%), each
@@ -107,6 +108,7 @@ const char* screen_name(Screen screen) {
     case Screen::window: return "_window";
     case Screen::full: return "_full";
     case Screen::full_4k: return "_4k";
+    case Screen::wayland: return "_wayland";
   }
   return "";
 }
@@ -120,7 +122,7 @@ void add_paced(const std::string& program, Screen screen, int fps) {
 
 const bool registered = [] {
   for (const char* program : {"rockfield", "tumble"}) {
-    for (Screen screen : {Screen::window, Screen::full}) {
+    for (Screen screen : {Screen::window, Screen::full, Screen::wayland}) {
       add_paced(program, screen, 60);
       add_paced(program, screen, 30);
       add(std::string("unpaced_") + program + screen_name(screen) + "_rate", {program, screen, 0},

@@ -15,6 +15,7 @@
 #include <thread>
 #include <tuple>
 
+#include "velmora/test_support/weston.h"
 #include "velmora/test_support/x_server.h"
 
 extern char** environ;
@@ -31,21 +32,25 @@ std::string program_path(const std::string& program) {
   return std::string(VELMORA_BUILD_DIR) + "/" + program + "/" + program;
 }
 
-// This process's environment without VELMORA_* and DISPLAY, and the run's own.
+// This process's environment without VELMORA_*, SDL_* and the desktop's
+// own, and the run's.
 std::vector<std::string> run_environment(const RunCase& run, const std::string& display,
-                                         const std::string& log) {
+                                         const std::string& log, const test_support::Weston* weston) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry(*e);
-    if (entry.rfind("VELMORA_", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("SDL_", 0) == 0)
+    if (entry.rfind("VELMORA_", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("SDL_", 0) == 0 ||
+        entry.rfind("WAYLAND_DISPLAY=", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0)
       continue;
     env.push_back(entry);
   }
+  if (weston)
+    env.insert(env.end(), {"WAYLAND_DISPLAY=" + weston->socket(), "XDG_RUNTIME_DIR=" + weston->runtime_dir()});
   const double frames = (title_seconds + settling_seconds + measured_seconds) * run.fps;
   env.insert(env.end(), {"DISPLAY=" + display, "VELMORA_VIDEO=window", "VELMORA_FPS=" + std::to_string(run.fps),
                          "VELMORA_PRESENT_TIMES=" + log, "VELMORA_SEED=1"});
   if (run.fps > 0) env.push_back("VELMORA_FRAMES=" + std::to_string(static_cast<long>(frames)));
-  if (run.screen != Screen::window) env.push_back("VELMORA_FULLSCREEN=1");
+  if (run.screen == Screen::full || run.screen == Screen::full_4k) env.push_back("VELMORA_FULLSCREEN=1");
   if (!run.key_recording.empty()) env.push_back("VELMORA_KEY_RECORDING=" + run.key_recording);
   return env;
 }
@@ -66,8 +71,8 @@ bool press_recording_key(const RunCase& run, const std::string& display) {
 }
 
 std::string run_program(const RunCase& run, const std::string& display, const std::string& log,
-                        const std::string& folder) {
-  std::vector<std::string> env = run_environment(run, display, log);
+                        const std::string& folder, const test_support::Weston* weston) {
+  std::vector<std::string> env = run_environment(run, display, log, weston);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -146,13 +151,26 @@ const ShownFrames& shown_frames(const RunCase& run) {
     shown.failure = server.failure();
     return shown;
   }
+  static std::unique_ptr<test_support::Weston> compositor;
+  if (run.screen == Screen::wayland) {
+    if (test_support::find_tool("weston").empty()) {
+      shown.failure = "weston is not installed (apt-get install weston)";
+      return shown;
+    }
+    if (!compositor) compositor = std::make_unique<test_support::Weston>(server, 1);
+    if (!compositor->failure().empty()) {
+      shown.failure = compositor->failure();
+      return shown;
+    }
+  }
   char folder[] = "/tmp/velmora-bench-XXXXXX";
   if (!mkdtemp(folder)) {
     shown.failure = "no temporary folder";
     return shown;
   }
   const std::string log = std::string(folder) + "/presents.txt";
-  shown.failure = run_program(run, server.display(), log, folder);
+  shown.failure =
+      run_program(run, server.display(), log, folder, run.screen == Screen::wayland ? compositor.get() : nullptr);
   if (shown.failure.empty()) shown = read_log(log);
   std::filesystem::remove_all(folder);
   return shown;

@@ -1,5 +1,6 @@
-// The real programs in a window of a private Xvfb, started as a user starts
-// them, with VELMORA_PRESENT_TIMES noting every frame the window shows.
+// The real programs in a window of a private Xvfb (or of weston nested in
+// it), started as a user starts them, with VELMORA_PRESENT_TIMES noting
+// every frame the window shows.
 #pragma once
 
 #include <map>
@@ -12,6 +13,7 @@ enum class Screen {
   window,   // the first window on a 1920 x 1080 desktop
   full,     // full screen at 1920 x 1080
   full_4k,  // full screen at 3840 x 2160
+  wayland,  // the first window on weston's 800 x 600 output, in the 1920 x 1080 Xvfb
 };
 
 struct RunCase {

@@ -68,7 +68,7 @@ RendererPresenter::~RendererPresenter() {
   SDL_DestroyRenderer(renderer_);
 }
 
-bool RendererPresenter::upload(const Frame& frame, core::Rows changed) {
+bool RendererPresenter::upload(const Frame& frame, core::Rows changed, bool& uploaded) {
   Size size{frame.width, frame.height};
   const bool same_palette = palette_.size() == frame.palette.size() &&
                             std::equal(palette_.begin(), palette_.end(), frame.palette.begin());
@@ -89,6 +89,7 @@ bool RendererPresenter::upload(const Frame& frame, core::Rows changed) {
     parts.push_back({0, 0, size.width, size.height});
   else
     parts = changed_rects(previous_.data(), frame.pixels.data(), size, changed);
+  uploaded = !parts.empty();
   ColorTable colors = argb_table(frame.palette);
   for (const Rect& part : parts) {
     staging_.resize(static_cast<std::size_t>(part.width) * part.height);
@@ -122,8 +123,16 @@ bool RendererPresenter::show(const Frame& frame, Size shape, core::Rows changed)
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
   picture_ = letterbox({width, height}, shape);
+  bool uploaded = false;
+  if (!upload(frame, changed, uploaded)) return false;
+  // The window still shows this very picture: a present would send all of
+  // it again for nothing.
+  const Size output{width, height};
+  if (!uploaded && shown_ && output == shown_output_ && picture_ == shown_picture_) {
+    written_ = 0;
+    return true;
+  }
   written_ = static_cast<std::int64_t>(width) * height;
-  if (!upload(frame, changed)) return false;
 
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -146,6 +155,9 @@ bool RendererPresenter::show(const Frame& frame, Size shape, core::Rows changed)
     SDL_RenderCopy(renderer_, texture, nullptr, &target);
   }
   SDL_RenderPresent(renderer_);
+  shown_ = true;
+  shown_output_ = output;
+  shown_picture_ = picture_;
   return true;
 }
 

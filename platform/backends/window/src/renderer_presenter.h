@@ -29,16 +29,21 @@ class RendererPresenter final : public Presenter {
   ~RendererPresenter() override;
 
   bool show(const Frame& frame, Size shape, core::Rows changed) override;
-  // The texture is sent whole next time (a renderer may lose it).
-  void invalidate() override { previous_.clear(); }
+  // The texture is sent whole next time (a renderer may lose it), and the
+  // window drawn again.
+  void invalidate() override {
+    previous_.clear();
+    shown_ = false;
+  }
   Rect picture() const override { return picture_; }
-  // The GPU draws the whole window every time.
+  // The GPU draws the whole window for any change; nothing for none.
   std::int64_t written() const override { return written_; }
   const char* name() const override { return name_; }
 
  private:
   RendererPresenter(SDL_Renderer* renderer, const char* name) : renderer_(renderer), name_(name) {}
-  bool upload(const Frame& frame, core::Rows changed);
+  // uploaded: whether any of the frame went up.
+  bool upload(const Frame& frame, core::Rows changed, bool& uploaded);
   SDL_Texture* prescaled(Size size);
 
   SDL_Renderer* renderer_;
@@ -52,6 +57,9 @@ class RendererPresenter final : public Presenter {
   Size prescaled_size_{0, 0};
   Rect picture_{0, 0, 0, 0};
   std::int64_t written_ = 0;
+  bool shown_ = false;  // the window shows shown_picture_ from the texture
+  Size shown_output_{0, 0};
+  Rect shown_picture_{0, 0, 0, 0};
 };
 
 }  // namespace velmora::backends::window

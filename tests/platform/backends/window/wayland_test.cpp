@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "velmora/test_support/program_path.h"
 #include "velmora/test_support/temp_dir.h"
 #include "velmora/test_support/wait.h"
+#include "velmora/test_support/weston.h"
 #include "x_display.h"
 
 extern char** environ;
@@ -39,94 +41,11 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::ProcessOptions;
 using test_support::ProcessResult;
+using test_support::Weston;
 using test_support::RgbImage;
 using test_support::RgbPixel;
 
-constexpr RgbPixel background{0x33, 0x66, 0x99};
-
-// weston in a window of the X server, an output of 800 x 600 at the scale
-// given (twice the pixels at 2), no panel, a plain background; until
-// destroyed.
-class Weston {
- public:
-  Weston(const XServer& x, int scale) : socket_("velmora-wl-" + std::to_string(getpid())) {
-    const std::string weston = find_tool("weston");
-    std::filesystem::permissions(runtime_.path(), std::filesystem::perms::owner_all);
-    {
-      std::ofstream config(runtime_.file("weston.ini"));
-      config << "[core]\nidle-time=0\n[shell]\npanel-position=none\nbackground-color=0xff336699\n"
-                "locking=false\n";
-    }
-    std::vector<std::string> args{weston, "--backend=x11-backend.so", "--use-pixman", "--socket=" + socket_,
-                                  "--width=800", "--height=600",
-                                  "--scale=" + std::to_string(scale), "--debug",
-                                  "--config=" + runtime_.file("weston.ini")};
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env_text{"DISPLAY=" + x.display(), "XDG_RUNTIME_DIR=" + runtime_.path().string(),
-                                      "PATH=/usr/bin:/bin", "HOME=" + runtime_.path().string()};
-    std::vector<char*> env;
-    for (auto& entry : env_text) env.push_back(entry.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, runtime_.file("weston.log").c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&pid_, weston.c_str(), &actions, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid_ <= 0) {
-      failure_ = "weston could not be started";
-      return;
-    }
-    // The compositor answers once its socket is there.
-    if (!test_support::wait_for([&] { return std::filesystem::exists(runtime_.file(socket_)) || ended(); }) || ended())
-      failure_ = "weston did not start: " + log();
-  }
-  ~Weston() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  Weston(const Weston&) = delete;
-  Weston& operator=(const Weston&) = delete;
-
-  const std::string& failure() const { return failure_; }
-  std::string runtime_dir() const { return runtime_.path().string(); }
-  const std::string& socket() const { return socket_; }
-
-  // The output as weston-screenshooter sees it.
-  std::optional<RgbImage> screenshot() const {
-    test_support::TempDir here;
-    ProcessOptions options;
-    options.env = {{"WAYLAND_DISPLAY", socket_}, {"XDG_RUNTIME_DIR", runtime_dir()}};
-    const std::string shooter = find_tool("weston-screenshooter");
-    const std::string command = "cd '" + here.path().string() + "' && exec '" + shooter + "'";
-    options.args = {"-c", command};
-    if (test_support::run_process("/bin/sh", options).exit_status != 0) return std::nullopt;
-    for (const auto& entry : std::filesystem::directory_iterator(here.path()))
-      if (entry.path().extension() == ".png") return test_support::read_png(entry.path().string());
-    return std::nullopt;
-  }
-
- private:
-  bool ended() {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-    pid_ = -1;
-    return true;
-  }
-  std::string log() const {
-    std::ifstream in(runtime_.file("weston.log"));
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  test_support::TempDir runtime_;
-  std::string socket_;
-  pid_t pid_ = -1;
-  std::string failure_;
-};
+constexpr RgbPixel background{0x33, 0x66, 0x99};  // weston.ini's
 
 // Where frame, each pixel grown to a k x k block, lies in the screenshot;
 // pixels the pointer may cover (one box of 32 x 32 output pixels at most)
@@ -231,6 +150,75 @@ TEST_P(WaylandWindow, ShowsTheHeadlessFrameAtTheOutputsPixelsAndEndsOnAKey) {
 INSTANTIATE_TEST_SUITE_P(Programs, WaylandWindow,
                          testing::Values(Case{"rockfield", 1}, Case{"lattice", 1}, Case{"tumble", 1},
                                          Case{"globe", 1}, Case{"rockfield", 2}),
+                         [](const testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.program) + "_scale" + std::to_string(param.param.scale);
+                         });
+
+// The recorder's frame number n in dir.
+std::string frame_file(const test_support::TempDir& dir, int n) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%04d.png", n);
+  return dir.file(name);
+}
+
+// Frames brought up to date from the one before, part by part: held with
+// Pause well into the animation, the window is exactly the last frame the
+// program showed (which the recorder wrote just before), scaled by the
+// output's whole multiple.
+class WaylandHeldFrame : public testing::TestWithParam<Case> {};
+
+TEST_P(WaylandHeldFrame, IsExactlyTheLastFrameShownScaled) {
+  for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
+    if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
+  const auto program = GetParam().program;
+  const int scale = GetParam().scale;
+  XServer server(1700, 1300);
+  if (!server.failure().empty()) GTEST_SKIP() << server.failure();
+  run_xdotool(server.display(), {"mousemove", std::to_string(800 * scale - 10), std::to_string(600 * scale - 10)});
+  Weston weston(server, scale);
+  if (!weston.failure().empty()) GTEST_SKIP() << weston.failure();
+
+  test_support::TempDir dir;
+  ProcessOptions options;
+  options.env = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", weston.socket()},
+                 {"XDG_RUNTIME_DIR", weston.runtime_dir()}, {"VELMORA_RECORD", dir.file("%04d.png")},
+                 no_leak_check()};
+  enum class Step { animating, held, ended } step = Step::animating;
+  std::optional<RgbImage> last_shot;
+  std::string problem = "the animation never got far";
+  const auto hold_and_compare = [&] {
+    if (step == Step::animating) {
+      if (!std::filesystem::exists(frame_file(dir, 90))) return false;
+      if (!run_xdotool(server.display(), {"key", "Pause"})) return false;
+      step = Step::held;
+      problem = "the held window never stood still";
+      return false;
+    }
+    // Still once two screenshots in a row are the same.
+    auto shot = weston.screenshot();
+    if (!shot) return false;
+    const bool still = last_shot && last_shot->pixels == shot->pixels;
+    last_shot = std::move(shot);
+    if (!still) return false;
+    int newest = 0;
+    while (std::filesystem::exists(frame_file(dir, newest + 1))) ++newest;
+    const auto frame = test_support::read_png(frame_file(dir, newest));
+    if (!frame) return false;
+    problem = find_frame(*last_shot, *frame, scale);
+    if (!problem.empty()) problem = "frame " + std::to_string(newest) + ": " + problem;
+    step = Step::ended;
+    // The first key ends the pause and is dropped; the second ends the run.
+    return run_xdotool(server.display(), {"key", "x", "space"}).has_value();
+  };
+  options.signals = {{SIGKILL, 120s, "", false, false, hold_and_compare, "the held frame compared"}};
+  const ProcessResult result = test_support::run_process(test_support::program_path(program), options);
+  EXPECT_EQ(step, Step::ended) << problem;
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandHeldFrame,
+                         testing::Values(Case{"rockfield", 1}, Case{"globe", 1}, Case{"rockfield", 2}),
                          [](const testing::TestParamInfo<Case>& param) {
                            return std::string(param.param.program) + "_scale" + std::to_string(param.param.scale);
                          });

@@ -1,7 +1,11 @@
 // A small program on the classic API for the window tests: draws a fixed
-// picture, waits for a key and prints what getch gave.
+// picture, waits for a key and prints what getch gave. With the argument
+// "moving-dot" a yellow dot moves one pixel right every frame along a black
+// row (back to its start after 100): each frame changes two pixels and
+// nothing else.
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "velmora/graphics.h"
 #include "velmora/runtime.h"
@@ -34,7 +38,8 @@ void draw_picture() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool moving_dot = argc > 1 && std::strcmp(argv[1], "moving-dot") == 0;
   for (const DriverImage* image : velmora::test_support::all_drivers) registerbgidriver(image);
   int driver = DETECT, mode = 0;
   initgraph(&driver, &mode, "");
@@ -43,7 +48,15 @@ int main() {
     return 1;
   }
   draw_picture();
-  while (!kbhit()) {
+  // The row just below the middle is black but for the white lines.
+  const int start = getmaxx() / 2, y = (getmaxy() + 1) / 2;
+  unsigned under = getpixel(start, y);
+  for (int frame = 0; !kbhit(); ++frame) {
+    if (!moving_dot) continue;
+    const int x = start + frame % 100, next = start + (frame + 1) % 100;
+    putpixel(x, y, under);
+    under = getpixel(next, y);
+    putpixel(next, y, 14);  // yellow
   }
   int key = getch();
   if (key == 0)
