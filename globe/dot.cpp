@@ -52,13 +52,15 @@ ScreenCentre CentreOfScreen() { return {getmaxx() / 2, getmaxy() / 2}; }
 
 void PlotDot(double angle, bool erase, Dot& d) {
   const double toss = velmora::random_real();
-  PlotDot(angle, erase, d, CentreOfScreen(), toss);
+  PlotDot(TurnBy(angle), erase, d, CentreOfScreen(), toss);
 }
 
-void PlotDot(double angle, bool erase, Dot& d, ScreenCentre centre, double toss) {
-  const double X = d.x * std::cos(angle) - d.z * std::sin(angle);
+Turn TurnBy(double angle) { return {std::cos(angle), std::sin(angle)}; }
+
+void PlotDot(Turn turn, bool erase, Dot& d, ScreenCentre centre, double toss) {
+  const double X = d.x * turn.cos - d.z * turn.sin;
   const double Y = d.y;
-  const double Z = d.x * std::sin(angle) + d.z * std::cos(angle);
+  const double Z = d.x * turn.sin + d.z * turn.cos;
 
   const double p = ToggleChance(90 - Z, d.lit);
   d.lit = d.lit != (toss < p);

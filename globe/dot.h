@@ -40,7 +40,12 @@ struct ScreenCentre {
   std::int64_t x, y;
 };
 ScreenCentre CentreOfScreen();
-// PlotDot with what a frame takes once for all its calls: the centre (the
-// mode cannot change within a frame) and toss, the random real this call
-// would have drawn.
-void PlotDot(double angle, bool erase, Dot& d, ScreenCentre centre, double toss);
+// An angle's cosine and sine, taken once for every dot a frame turns by it.
+struct Turn {
+  double cos, sin;
+};
+Turn TurnBy(double angle);
+// PlotDot with what a frame takes once for all its calls: the turn, the
+// centre (the mode cannot change within a frame) and toss, the random real
+// this call would have drawn.
+void PlotDot(Turn turn, bool erase, Dot& d, ScreenCentre centre, double toss);

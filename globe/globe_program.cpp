@@ -33,10 +33,12 @@ void GlobeFrame() {
   // no longer chain each call to the one before.
   std::array<double, 2 * DotCount> tosses;
   for (double& toss : tosses) toss = velmora::random_real();
+  // Every dot turns by the same two angles.
+  const Turn old_turn = TurnBy(OldAngle), new_turn = TurnBy(NewAngle);
   for (std::int16_t i = 1; i <= DotCount; ++i) {
     Dot& d = DotAt(i);
-    PlotDot(OldAngle, true, d, centre, tosses[2 * (i - 1)]);
-    PlotDot(NewAngle, false, d, centre, tosses[2 * (i - 1) + 1]);
+    PlotDot(old_turn, true, d, centre, tosses[2 * (i - 1)]);
+    PlotDot(new_turn, false, d, centre, tosses[2 * (i - 1) + 1]);
   }
   OldAngle = NewAngle;
   NewAngle = NewAngle - AngleStep;

@@ -15,6 +15,9 @@
 //   terminal_still_frame_160x50, terminal_still_frame_300x90   a frame that
 //       changes nothing (the test probe's still picture), against a budget
 //       of 50 us
+//   terminal_kitty_rockfield, terminal_kitty_lattice   the program's CPU per frame in kitty (on a
+//       private Xvfb), where each changed frame goes whole as kitty's own
+//       picture, against a budget of the 16.7 ms a frame lasts
 // Title screens are left out: each figure is the difference between a long
 // and a short run of the same seed.
 #include <fcntl.h>
@@ -25,6 +28,10 @@
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+
+#ifdef VELMORA_KITTY_BENCH
+#include "velmora/test_support/x_server.h"
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -63,8 +70,9 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-// Runs argv to its end; false when it could not.
-bool run(const std::vector<std::string>& args, const std::vector<std::string>& env, rusage* usage = nullptr) {
+// Starts argv with standard input and output on /dev/null and env added to
+// ours (less any display, tmux or Velmora setting); -1 when it could not.
+pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env) {
   std::vector<std::string> strings = env;
   for (char** e = environ; *e; ++e) {
     const std::string entry(*e);
@@ -85,7 +93,13 @@ bool run(const std::vector<std::string>& args, const std::vector<std::string>& e
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
+  return spawned == 0 ? pid : -1;
+}
+
+// Runs argv to its end; false when it could not.
+bool run(const std::vector<std::string>& args, const std::vector<std::string>& env, rusage* usage = nullptr) {
+  const pid_t pid = spawn(args, env);
+  if (pid < 0) return false;
   int status = 0;
   rusage own{};
   if (wait4(pid, &status, 0, usage ? usage : &own) != pid) return false;
@@ -167,6 +181,61 @@ std::optional<Run> terminal_run(const std::string& path, long frames, Cells cell
   fs::remove_all(dir, ignored);
   return result;
 }
+
+#ifdef VELMORA_KITTY_BENCH
+// The program in Debian's kitty on a private X server, which answers the
+// graphics query itself, so that the program sends its frames as kitty's
+// own pictures: the program's CPU. kitty's window keeps its usual size.
+std::optional<Run> kitty_run(const std::string& program, long frames) {
+  static const test_support::XServer server;
+  if (!server.failure().empty()) return std::nullopt;
+  char pattern[] = "/tmp/velmora-kitty-bench-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return std::nullopt;
+  const fs::path dir(pattern);
+  const std::string times = (dir / "times").string();
+  std::ofstream(dir / "run.sh") << "VELMORA_VIDEO=terminal VELMORA_FPS=60 VELMORA_SEED=1 VELMORA_FRAMES=" << frames
+                                << " " << quoted(VELMORA_CPU_TIMER) << " " << quoted(times + ".new") << " "
+                                << quoted(program_path(program)) << "\n"
+                                << "mv " << quoted(times + ".new") << " " << quoted(times) << "\n";
+  const pid_t kitty = spawn({test_support::find_tool("kitty"), "-o", "linux_display_server=x11", "-o",
+                             "font_size=8", "sh", (dir / "run.sh").string()},
+                            {"DISPLAY=" + server.display()});
+  std::optional<Run> result;
+  if (kitty > 0) {
+    const auto give_up = std::chrono::steady_clock::now() + hang_guard;
+    while (!fs::exists(times) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(20ms);
+    std::istringstream line(read_file(times));
+    long user = 0, system = 0;
+    int status = -1;
+    if (line >> user >> system >> status && status == 0)
+      result = Run{static_cast<double>(user + system) * 1e-6, 0};
+    kill(kitty, SIGTERM);
+    waitpid(kitty, nullptr, 0);
+  }
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  return result;
+}
+
+// CPU per frame the program spends in kitty, sending each changed frame
+// whole as a picture.
+void kitty_frame(benchmark::State& state, const char* program) {
+  if (test_support::find_tool("kitty").empty()) {
+    state.SkipWithError("kitty is not installed");
+    return;
+  }
+  const auto t_long = kitty_run(program, long_run);
+  const auto t_short = kitty_run(program, short_run);
+  if (!t_long || !t_short) {
+    state.SkipWithError("a run in kitty on Xvfb failed");
+    return;
+  }
+  const double per = (t_long->cpu_seconds - t_short->cpu_seconds) / static_cast<double>(long_run - short_run);
+  for (auto _ : state) state.SetIterationTime(std::max(per, 1e-9));
+  state.counters["goal"] = 1.0;
+  state.counters["budget"] = frame_seconds;
+}
+#endif
 
 // Per frame of the animation in the terminal: the long run less the short
 // one.
@@ -302,6 +371,15 @@ const bool registered = [] {
                                  })
         ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
   }
+#ifdef VELMORA_KITTY_BENCH
+  // Every changed frame goes whole: the one that changes little and the
+  // one that changes most.
+  for (const char* program : {"rockfield", "lattice"}) {
+    const std::string name = std::string("terminal_kitty_") + program;
+    benchmark::RegisterBenchmark((name + "/measure").c_str(), kitty_frame, program)
+        ->Repetitions(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+  }
+#endif
   for (const Cells cells : {usual_cells, large_cells}) {
     const std::string name = "terminal_still_frame_" + cells_name(cells);
     benchmark::RegisterBenchmark((name + "/measure").c_str(), still_frame, cells)

@@ -11,8 +11,9 @@
                   the native program's, timed in the same run (goal 2.0,
                   2.5 for globe, whose sines and cosines weigh)
 Each figure is the difference between a long and a short run, so start-up
-and the title drop out. The whole is measured three times; a row's ratio is
-the median of the three, with their spread.
+and the title drop out; the drawing is timed after an untimed long run. The
+whole is measured three times; a row's ratio is the median of the three,
+with their spread.
 
 Usage: frames_bench.py SITE_DIR BUILD_DIR"""
 import os
@@ -90,6 +91,10 @@ def one_round(tab, server, site, build):
         span, shown = page_ms_per_frame(tab, server, site + '/' + program, LONG)
         page = span / shown
         drawn = DRAW_LONG - DRAW_SHORT
+        # Untimed: the browser compiles a module's busy code a second time,
+        # optimised, only once it has run a while, which the long run alone
+        # would pay.
+        drawing_ms(tab, program, DRAW_LONG)
         drawing = (drawing_ms(tab, program, DRAW_LONG) - drawing_ms(tab, program, DRAW_SHORT)) / drawn
         native = (native_ms(build, program, DRAW_LONG) - native_ms(build, program, DRAW_SHORT)) / drawn
         rows['web_show_' + program] = (max(page - drawing, 0.0), SHOW_BUDGET_MS, 1.0, 'budget')

@@ -16,7 +16,9 @@
 //   cpu_P_S                         the program's CPU per frame shown, against
 //       a budget: 1 ms in a window, 0.5 ms full screen, 1 ms at 4k
 //   cpu_P_4k_over_memset            the same at 4k against a memset of the
-//       bytes of the window pixels each frame wrote, timed here (goal 1.5)
+//       bytes of the window pixels each frame wrote, timed here (goal 1.5);
+//       a small change leaves the frame's fixed costs (drawing, the page
+//       compare, events, the X round trip) against a tiny floor
 // Each row is one real run; the runs are kept, so a run serves all its rows.
 #include <benchmark/benchmark.h>
 
@@ -92,8 +94,9 @@ void changed_pixels_floor(benchmark::State& state, RunCase run) {
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
-  state.SetLabel("a memset of the bytes of the window pixels a frame wrote (" +
-                 std::to_string(pixels) + " a frame)");
+  state.SetLabel("a memset of the bytes of the window pixels a frame wrote (" + std::to_string(pixels) +
+                 " a frame), against all the program's CPU a frame: drawing, page compare, events and the "
+                 "X round trip included");
 }
 
 void add_over_memset(const std::string& name, RunCase run, double goal) {

@@ -1,6 +1,7 @@
 #include "velmora/core/changed_region.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace velmora::core {
@@ -37,6 +38,40 @@ bool same_strip(const std::uint8_t* a, const std::uint8_t* b, int length) {
     differ |= x ^ y;
   }
   return differ == 0;
+}
+
+std::uint64_t word_at(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The byte of a word that comes first, or last, in memory among those set.
+int first_byte_set(std::uint64_t x) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(x) / 8;
+  else return std::countl_zero(x) / 8;
+}
+int last_byte_set(std::uint64_t x) {
+  if constexpr (std::endian::native == std::endian::little) return 7 - std::countl_zero(x) / 8;
+  else return 7 - std::countr_zero(x) / 8;
+}
+
+// Where a and b first differ in [from, to), and one past where they last
+// do; they differ somewhere there. A word at a time, as most strips of a
+// changed row differ in a few bytes.
+int first_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  for (; from + 8 <= to; from += 8) {
+    if (const std::uint64_t x = word_at(a + from) ^ word_at(b + from)) return from + first_byte_set(x);
+  }
+  while (a[from] == b[from]) ++from;
+  return from;
+}
+int end_of_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  for (; to - 8 >= from; to -= 8) {
+    if (const std::uint64_t x = word_at(a + to - 8) ^ word_at(b + to - 8)) return to - 8 + last_byte_set(x) + 1;
+  }
+  while (a[to - 1] == b[to - 1]) --to;
+  return to;
 }
 
 // The run of changed rows a strip is in.
@@ -82,8 +117,9 @@ std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* 
       int left = strip * strip_width;
       int right = std::min(size.width, left + strip_width);
       if (same_strip(a + left, b + left, right - left)) continue;
-      while (a[left] == b[left]) ++left;
-      while (a[right - 1] == b[right - 1]) --right;
+      const int first = first_difference(a, b, left, right);
+      right = end_of_difference(a, b, first, right);
+      left = first;
       Run& run = runs[static_cast<std::size_t>(strip)];
       if (run.top >= 0 && y - run.last > joined_gap + 1) close(run);
       if (run.top < 0) {

@@ -47,11 +47,37 @@ TEST(ChangedRects, ChangesFarApartInTheSameRowsAreRectsOfTheirOwn) {
       {"two rocks side by side", {{3, 5}, {4, 6}, {70, 5}, {72, 7}}, {{3, 5, 2, 2}, {70, 5, 3, 3}}},
       {"across a strip's edge", {{30, 2}, {33, 2}}, {{30, 2, 1, 1}, {33, 2, 1, 1}}},
       {"the last, narrow strip", {{99, 9}}, {{99, 9, 1, 1}}},
+      {"inside one word of a strip", {{9, 0}, {14, 0}}, {{9, 0, 6, 1}}},
+      {"either side of a word's edge", {{7, 1}, {8, 1}}, {{7, 1, 2, 1}}},
+      {"a strip's first and last pixels", {{32, 4}, {63, 4}}, {{32, 4, 32, 1}}},
+      {"words apart in one strip", {{41, 3}, {62, 3}}, {{41, 3, 22, 1}}},
+      {"two in the narrow strip", {{96, 8}, {98, 8}}, {{96, 8, 3, 1}}},
   };
   for (const auto& c : cases) {
     std::vector<std::uint8_t> before(100 * 10, 0), after = before;
     for (auto [x, y] : c.set) after[y * 100 + x] = 3;
     EXPECT_EQ(changed_rects(before.data(), after.data(), {100, 10}), c.rects) << c.what;
+  }
+}
+
+TEST(ChangedRects, AChangeEndsOnItsOwnPixelAnywhereInAStrip) {
+  // 100 columns; each case changes pixels of row 1 only.
+  const struct {
+    const char* what;
+    std::vector<int> set;
+    Rect rect;
+  } cases[] = {
+      {"a strip's first and last", {0, 31}, {0, 1, 32, 1}},
+      {"either side of a word's edge", {7, 8}, {7, 1, 2, 1}},
+      {"inside one word", {9, 14}, {9, 1, 6, 1}},
+      {"alone in the middle", {16}, {16, 1, 1, 1}},
+      {"in the second strip", {39, 40}, {39, 1, 2, 1}},
+      {"the first of the last word", {56, 57}, {56, 1, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> before(100 * 3, 0), after = before;
+    for (int x : c.set) after[100 + x] = 9;
+    EXPECT_EQ(changed_rects(before.data(), after.data(), {100, 3}), std::vector<Rect>{c.rect}) << c.what;
   }
 }
 

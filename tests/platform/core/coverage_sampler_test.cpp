@@ -33,6 +33,12 @@ const SampleCase sample_cases[] = {
     {"growing repeats pixels", {"12", "34"}, 4, 4, {"1122", "1122", "3344", "3344"}},
     {"unchanged size is the page", {"1234", "5678"}, 4, 2, {"1234", "5678"}},
     {"uneven shrink covers every pixel", {"000001"}, 4, 1, {"0001"}},
+    {"a colour down a column outnumbers another", {"2", "3", "3"}, 1, 1, {"3"}},
+    {"colours side by side are counted", {"1222"}, 1, 1, {"2"}},
+    {"equals: the first in reading order", {"02", "30"}, 1, 1, {"2"}},
+    {"two colours in one column and 0 between", {"40", "00", "60", "60"}, 1, 1, {"6"}},
+    {"a mixed column and a column of one colour", {"31", "31", "10"}, 1, 1, {"1"}},
+    {"equals across mixed columns: reading order", {"21", "12"}, 1, 1, {"2"}},
 };
 
 TEST(CoverageSampler, ShrinksWithoutLosingThinLinesAndGrowsByRepeating) {
@@ -83,6 +89,16 @@ TEST(CoverageSampler, GrowingSamplesEveryOutputOverThePart) {
   std::vector<std::uint8_t> out(16, 0xE);
   sampler.sample(page.data(), out.data(), Rect{1, 1, 1, 1});
   EXPECT_EQ(out, picture({"EEEE", "EEEE", "EE44", "EE44"}));
+}
+
+// The caller learns which output pixels it has to show again.
+TEST(CoverageSampler, GivesTheOutputPixelsItWrote) {
+  const std::vector<std::uint8_t> page(8 * 4, 0);
+  CoverageSampler sampler;
+  sampler.resize(8, 4, 4, 2);
+  std::vector<std::uint8_t> out(8, 0);
+  EXPECT_EQ(sampler.sample(page.data(), out.data(), Rect{3, 1, 2, 1}), (Rect{1, 0, 2, 1}));
+  EXPECT_EQ(sampler.sample(page.data(), out.data(), Rect{0, 0, 8, 4}), (Rect{0, 0, 4, 2}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "cell_writer.h"
 
+#include <algorithm>
+
 namespace velmora::backends::terminal {
 namespace {
 
@@ -26,6 +28,31 @@ void CellWriter::reset(int columns, Area area, std::span<const core::Rgb> palett
 }
 
 void CellWriter::write(const std::uint8_t* picture, std::string& out) {
+  looked_at_.assign(static_cast<std::size_t>(area_.rows), Columns{0, area_.columns});
+  write_rows(picture, out);
+}
+
+void CellWriter::write(const std::uint8_t* picture, std::span<const core::Rect> parts, std::string& out) {
+  if (clear_pending_) {
+    write(picture, out);
+    return;
+  }
+  looked_at_.assign(static_cast<std::size_t>(area_.rows), Columns{});
+  for (const core::Rect& part : parts) {
+    if (part.empty()) continue;
+    const int first_row = std::max(0, part.y / 2);
+    const int last_row = std::min(area_.rows, (part.y + part.height + 1) / 2);
+    const int first = std::max(0, part.x), last = std::min(area_.columns, part.x + part.width);
+    for (int row = first_row; row < last_row; ++row) {
+      Columns& columns = looked_at_[static_cast<std::size_t>(row)];
+      if (columns.first >= columns.last) columns = {first, last};
+      else columns = {std::min(columns.first, first), std::max(columns.last, last)};
+    }
+  }
+  write_rows(picture, out);
+}
+
+void CellWriter::write_rows(const std::uint8_t* picture, std::string& out) {
   if (clear_pending_) {
     out += clear_;
     clear_pending_ = false;
@@ -34,11 +61,16 @@ void CellWriter::write(const std::uint8_t* picture, std::string& out) {
   }
   const std::size_t width = static_cast<std::size_t>(area_.columns);
   for (int row = 0; row < area_.rows; ++row) {
+    const Columns columns = looked_at_[static_cast<std::size_t>(row)];
+    if (columns.first >= columns.last) continue;
     const std::uint8_t* upper = picture + 2 * static_cast<std::size_t>(row) * width;
     const std::uint8_t* lower = upper + width;
     std::uint32_t* shown = shown_.data() + static_cast<std::size_t>(row) * width;
     bool after_change = false;
-    for (std::size_t column = 0; column < width; ++column) {
+    const auto last = static_cast<std::size_t>(columns.last);
+    std::size_t column = static_cast<std::size_t>(columns.first);
+    // Past the columns looked at, only to follow a change.
+    for (; column < width && (column < last || after_change); ++column) {
       const std::uint32_t cell = std::uint32_t{upper[column]} << 8 | lower[column];
       const bool changed = shown[column] != cell;
       // A font's block may reach a pixel into the next cell, where it would
@@ -52,7 +84,7 @@ void CellWriter::write(const std::uint8_t* picture, std::string& out) {
       after_change = changed;
     }
     const int beyond = area_.column + area_.columns;
-    if (after_change && beyond < columns_) {
+    if (after_change && column == width && beyond < columns_) {
       move_to(beyond, area_.row + row, out);
       put_cell(0, 0, out);
     }

@@ -10,6 +10,7 @@
 
 #include "cell_fit.h"
 #include "color_codes.h"
+#include "velmora/core/changed_region.h"
 #include "velmora/core/palette.h"
 
 namespace velmora::backends::terminal {
@@ -23,8 +24,16 @@ class CellWriter {
   // picture: 2 * area.rows rows of area.columns colour numbers; each cell
   // shows two of its rows, the upper as the foreground of an upper half block.
   void write(const std::uint8_t* picture, std::string& out);
+  // The same, where only the picture's pixels in parts may have changed:
+  // only the cells over them are looked at.
+  void write(const std::uint8_t* picture, std::span<const core::Rect> parts, std::string& out);
 
  private:
+  // Columns [first, last) of one row that may have changed.
+  struct Columns {
+    int first = 0, last = 0;
+  };
+  void write_rows(const std::uint8_t* picture, std::string& out);
   void move_to(int column, int row, std::string& out);
   void set_colors(int foreground, int background, std::string& out);
   void put_cell(int top, int bottom, std::string& out);
@@ -36,6 +45,7 @@ class CellWriter {
   std::vector<std::string> foreground_, background_;  // SGR codes by colour number
   std::string clear_;
   std::vector<std::uint32_t> shown_;  // top << 8 | bottom; unknown after a reset
+  std::vector<Columns> looked_at_;    // by row, for the write under way
   bool clear_pending_ = true;
   // What the terminal has now; -1 when not known.
   int cursor_column_ = -1, cursor_row_ = -1;

@@ -227,22 +227,24 @@ void TerminalBackend::draw(const Frame& frame) {
   if (drawing_ != Drawing::cells) {
     draw_pixels(frame);
   } else if (sample_changes(frame)) {
-    cells_.write(picture_.data(), out_);
+    cells_.write(picture_.data(), sampled_, out_);
   }
   send();
 }
 
 bool TerminalBackend::sample_changes(const Frame& frame) {
   const std::uint8_t* pixels = frame.pixels.data();
+  sampled_.clear();
   if (page_sampled_.size() != frame.pixels.size()) {
     sampler_.sample(pixels, picture_.data());
+    sampled_.push_back({0, 0, sampler_.width(), sampler_.height()});
     page_sampled_.assign(frame.pixels.begin(), frame.pixels.end());
     return true;
   }
   const std::vector<core::Rect> parts = core::changed_rects(page_sampled_.data(), pixels, {frame.width, frame.height});
   const auto width = static_cast<std::size_t>(frame.width);
   for (const core::Rect& part : parts) {
-    sampler_.sample(pixels, picture_.data(), part);
+    sampled_.push_back(sampler_.sample(pixels, picture_.data(), part));
     for (int y = part.y; y < part.y + part.height; ++y) {
       const std::size_t at = static_cast<std::size_t>(y) * width + static_cast<std::size_t>(part.x);
       std::memcpy(page_sampled_.data() + at, pixels + at, static_cast<std::size_t>(part.width));

@@ -54,7 +54,8 @@ class TerminalBackend final : public Backend {
   // Sixel or the terminal's own pictures: the picture in pixels.
   void draw_pixels(const Frame& frame);
   // Samples the cells (or pixels) over what changed since the page was last
-  // sampled, all of them after a new layout; false when nothing changed.
+  // sampled, all of them after a new layout (noted in sampled_); false when
+  // nothing changed.
   bool sample_changes(const Frame& frame);
   // Bytes waiting on standard input, as keys; false when the terminal is gone.
   bool read_keys(KeySink& keys);
@@ -81,6 +82,7 @@ class TerminalBackend final : public Backend {
 
   core::CoverageSampler sampler_;
   std::vector<std::uint8_t> picture_;
+  std::vector<core::Rect> sampled_;  // the parts of picture_ sampled for this frame
   CellWriter cells_;
   SixelWriter sixel_;
   KittyWriter kitty_;

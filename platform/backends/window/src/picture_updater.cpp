@@ -24,14 +24,13 @@ const std::vector<Rect>& PictureUpdater::update(const Frame& frame, const std::u
     return written_;
   }
   for (const Rect& part : changed_rects(previous_.data(), frame.pixels.data(), size, changed)) {
-    Rect reach = scaler_.reach(part);
-    scaler_.scale_part(frame.pixels.data(), colors, out, stride, reach);
-    written_.push_back(reach);
+    written_.push_back(scaler_.reach(part));
     for (int y = part.y; y < part.y + part.height; ++y) {
       const std::size_t at = static_cast<std::size_t>(y) * size.width + part.x;
       std::memcpy(previous_.data() + at, frame.pixels.data() + at, static_cast<std::size_t>(part.width));
     }
   }
+  scaler_.scale_parts(frame.pixels.data(), colors, out, stride, written_);
   return written_;
 }
 

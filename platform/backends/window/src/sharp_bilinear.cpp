@@ -136,8 +136,7 @@ void SharpBilinear::scale_row(int row, const std::uint8_t* pixels, const std::ui
 }
 
 const std::uint32_t* SharpBilinear::scaled_row(int row, int keep, std::uint32_t* into,
-                                               const std::uint8_t* pixels, const std::uint32_t* colors,
-                                               int x0, int x1) {
+                                               const std::uint8_t* pixels, const std::uint32_t* colors) {
   for (const Line& line : lines_)
     if (line.row == row) return line.pixels;
   // Rows come in rising order: the lower one is the one not needed again.
@@ -145,7 +144,7 @@ const std::uint32_t* SharpBilinear::scaled_row(int row, int keep, std::uint32_t*
   if (lines_[slot].row == keep) slot ^= 1;
   Line& line = lines_[slot];
   std::uint32_t* target = into ? into : line.own.data();
-  scale_row(row, pixels, colors, target, x0, x1);
+  for (const Span& span : spans_) scale_row(row, pixels, colors, target, span.from, span.to);
   line.row = row;
   line.pixels = target;
   return target;
@@ -176,31 +175,72 @@ Rect SharpBilinear::reach(Rect part) const {
 
 void SharpBilinear::scale_part(const std::uint8_t* pixels, const std::uint32_t* colors,
                                std::uint32_t* out, std::ptrdiff_t stride, Rect part) {
-  const int x0 = std::max(0, part.x), x1 = std::min(target_.width, part.x + part.width);
-  const int y0 = std::max(0, part.y), y1 = std::min(target_.height, part.y + part.height);
-  if (x0 >= x1 || y0 >= y1) return;
+  scale_parts(pixels, colors, out, stride, std::span<const Rect>(&part, 1));
+}
+
+bool SharpBilinear::take_spans(int y) {
+  next_spans_.clear();
+  for (const Rect& part : parts_) {
+    if (y < part.y || y >= part.y + part.height) continue;
+    const Span span{part.x, part.x + part.width};
+    if (!next_spans_.empty() && span.from <= next_spans_.back().to)
+      next_spans_.back().to = std::max(next_spans_.back().to, span.to);
+    else
+      next_spans_.push_back(span);
+  }
+  const bool same = next_spans_ == spans_;
+  spans_.swap(next_spans_);
+  return same;
+}
+
+void SharpBilinear::scale_parts(const std::uint8_t* pixels, const std::uint32_t* colors,
+                                std::uint32_t* out, std::ptrdiff_t stride, std::span<const Rect> parts) {
+  parts_.clear();
+  int top = target_.height, bottom = 0;
+  for (const Rect& part : parts) {
+    const int x0 = std::max(0, part.x), x1 = std::min(target_.width, part.x + part.width);
+    const int y0 = std::max(0, part.y), y1 = std::min(target_.height, part.y + part.height);
+    if (x0 >= x1 || y0 >= y1) continue;
+    parts_.push_back({x0, y0, x1 - x0, y1 - y0});
+    top = std::min(top, y0), bottom = std::max(bottom, y1);
+  }
+  std::sort(parts_.begin(), parts_.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
   // The cached lines belong to the previous picture.
   for (Line& line : lines_) line.row = -1;
-  const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t);
-  out += y0 * stride;
-  for (int y = y0; y < y1; ++y, out += stride) {
-    const Tap& tap = rows_[y];
-    if (tap.weight == 0) {
-      // A row of one source row: scaled straight into place, or copied from
-      // where it was scaled to before.
-      const std::uint32_t* line = scaled_row(tap.first, -1, out, pixels, colors, x0, x1);
-      if (line != out) std::memcpy(out + x0, line + x0, bytes);
-      continue;
-    }
-    const std::uint32_t* first = scaled_row(tap.first, -1, nullptr, pixels, colors, x0, x1);
-    // Two rows alike where this part reads them mix to the first (as a
+  spans_.clear();
+  out += top * stride;
+  for (int y = top; y < bottom; ++y, out += stride) {
+    // A cached line holds only the columns of the spans it was scaled for.
+    if (!take_spans(y))
+      for (Line& line : lines_) line.row = -1;
+    if (!spans_.empty()) scale_target_row(y, pixels, colors, out);
+  }
+}
+
+void SharpBilinear::scale_target_row(int y, const std::uint8_t* pixels, const std::uint32_t* colors,
+                                     std::uint32_t* out) {
+  const Tap& tap = rows_[y];
+  if (tap.weight == 0) {
+    // A row of one source row: scaled straight into place, or copied from
+    // where it was scaled to before.
+    const std::uint32_t* line = scaled_row(tap.first, -1, out, pixels, colors);
+    if (line != out)
+      for (const Span& span : spans_)
+        std::memcpy(out + span.from, line + span.from, static_cast<std::size_t>(span.to - span.from) * sizeof(std::uint32_t));
+    return;
+  }
+  const std::uint32_t* first = scaled_row(tap.first, -1, nullptr, pixels, colors);
+  const std::uint32_t* second = nullptr;
+  for (const Span& span : spans_) {
+    // Two rows alike where this span reads them mix to the first (as a
     // background between lines does).
-    if (same_rows(pixels, tap.first, tap.second, x0, x1)) {
-      std::memcpy(out + x0, first + x0, bytes);
+    if (same_rows(pixels, tap.first, tap.second, span.from, span.to)) {
+      std::memcpy(out + span.from, first + span.from, static_cast<std::size_t>(span.to - span.from) * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint32_t* second = scaled_row(tap.second, tap.first, nullptr, pixels, colors, x0, x1);
-    blend_rows(first + x0, second + x0, out + x0, x1 - x0, static_cast<std::uint32_t>(tap.weight));
+    if (!second) second = scaled_row(tap.second, tap.first, nullptr, pixels, colors);
+    blend_rows(first + span.from, second + span.from, out + span.from, span.to - span.from,
+               static_cast<std::uint32_t>(tap.weight));
   }
 }
 

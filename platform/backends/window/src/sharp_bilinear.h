@@ -39,6 +39,7 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t weigh
 struct Span {
   int from;
   int to;
+  friend bool operator==(const Span&, const Span&) = default;
 };
 
 class SharpBilinear {
@@ -61,6 +62,11 @@ class SharpBilinear {
   // left), exactly as scale() writes them.
   void scale_part(const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* out,
                   std::ptrdiff_t stride, Rect part);
+  // The same for every target pixel in any of parts, a target row at a
+  // time: parts side by side share the work of each row (a change is often
+  // many narrow strips next to each other).
+  void scale_parts(const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* out,
+                   std::ptrdiff_t stride, std::span<const Rect> parts);
 
  private:
   // Columns [x0, x1) of one source row scaled across into line.
@@ -68,11 +74,16 @@ class SharpBilinear {
                  int x0, int x1) const;
   // Whether source rows a and b hold the same pixels for target columns [x0, x1).
   bool same_rows(const std::uint8_t* pixels, int a, int b, int x0, int x1) const;
-  // Source row scaled across, from the cache when it is there; otherwise
-  // written to into (when given) or to a line of the cache that does not
-  // hold the row keep.
+  // Source row scaled across over the spans_ of this target row, from the
+  // cache when it is there; otherwise written to into (when given) or to a
+  // line of the cache that does not hold the row keep.
   const std::uint32_t* scaled_row(int row, int keep, std::uint32_t* into,
-                                  const std::uint8_t* pixels, const std::uint32_t* colors, int x0, int x1);
+                                  const std::uint8_t* pixels, const std::uint32_t* colors);
+  // Target row y over spans_, at out (the row's start).
+  void scale_target_row(int y, const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* out);
+  // The columns of the parts that hold target row y, as spans rising and
+  // apart; whether they are the spans of the row before.
+  bool take_spans(int y);
 
   Size source_{0, 0};
   Size target_{0, 0};
@@ -94,6 +105,10 @@ class SharpBilinear {
     std::vector<std::uint32_t> own;
   };
   Line lines_[2];
+  // The parts being scaled, left to right, and the current row's columns.
+  std::vector<Rect> parts_;
+  std::vector<Span> spans_;
+  std::vector<Span> next_spans_;
 };
 
 }  // namespace velmora::backends::window

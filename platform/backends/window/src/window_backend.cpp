@@ -249,12 +249,7 @@ void WindowBackend::present(const Frame& frame) {
 }
 
 PollStatus WindowBackend::poll(KeySink& keys) {
-  // An unpaced loop polls many thousand times a second; taking events in
-  // every millisecond is as quick for the user and costs far less.
-  if (double at = now(); at - last_pump_ >= 0.001) {
-    last_pump_ = at;
-    pump(keys);
-  }
+  take_events(keys);
   show_when_due();
   tell_shown(keys);
   if (!closed_) return PollStatus::ok;
@@ -270,31 +265,33 @@ double WindowBackend::seconds_at(std::chrono::steady_clock::time_point at) const
 }
 
 void WindowBackend::wait_until(double t, KeySink& keys) {
-  // Set when a wait in SDL ran out with no event: nothing new to take in.
-  bool taken = false;
   for (;;) {
-    if (!taken) pump(keys);
-    taken = false;
     show_when_due();
     tell_shown(keys);
-    double at = now();
-    double wake = pending_ ? std::min(t, throttle_.next()) : t;
-    if (at >= t) return;
-    double left = wake - at;
-    if (window_ && left > 0.002) {
-      // The bulk asleep in SDL, woken by any event...
+    const double at = now();
+    if (at >= t) break;
+    const double wake = pending_ ? std::min(t, throttle_.next()) : t;
+    const double left = wake - at;
+    if (window_ && left > long_wait) {
+      // A long wait (a title, a pause of the program's) asleep in SDL,
+      // woken by any event: an expose is redrawn at once...
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000)))
-        handle(event, keys);
-      else
-        taken = true;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>((left - 0.001) * 1000))) handle(event, keys);
       continue;
     }
-    // ...then the last millisecond or two asleep on the clock alone (the
-    // thread's timer slack is small, so it wakes on time without spinning):
-    // events wait for the next turn.
+    // ...a frame's wait asleep on the clock alone (the thread's timer slack
+    // is small, so it wakes on time without spinning): every turn of the X
+    // connection costs system calls, so events are taken in once, at its
+    // end, fresh for the keys the program asks for next.
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
   }
+  take_events(keys);
+}
+
+void WindowBackend::take_events(KeySink& keys) {
+  // An unpaced loop polls many thousand times a second; taking events in
+  // every millisecond is as quick for the user and costs far less.
+  if (now() - last_pump_ >= 0.001) pump(keys);
 }
 
 void WindowBackend::hide() {
@@ -323,6 +320,7 @@ void WindowBackend::close() {
 }
 
 void WindowBackend::pump(KeySink& keys) {
+  last_pump_ = now();
   if (!window_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handle(event, keys);

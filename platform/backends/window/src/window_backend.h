@@ -59,6 +59,8 @@ class WindowBackend final : public Backend {
   Size picture_size() const;
   void take_refresh_rate();
   void pump(KeySink& keys);
+  // pump(), unless events were taken in less than a millisecond ago.
+  void take_events(KeySink& keys);
   void notice_loss();
   void handle(const SDL_Event& event, KeySink& keys);
   void handle_key(const SDL_KeyboardEvent& event, KeySink& keys);
@@ -94,7 +96,9 @@ class WindowBackend final : public Backend {
   bool scale_reduction_told_ = false;
   TextInput text_ = TextInput::swallow;
   ShowThrottle throttle_{1.0 / 60};
-  double last_pump_ = -1;  // clock of the last events taken in by poll
+  double last_pump_ = -1;  // clock of the last events taken in
+  // Waits longer than a few frames sleep in SDL, woken by events.
+  static constexpr double long_wait = 0.05;
   PresentLog present_log_;
   long frames_drawn_ = 0;
   double last_drawn_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -129,6 +130,49 @@ TEST(CellWriter, TheScreenFollowsEveryFrame) {
     screen.feed(out);
   }
   expect_screen_shows(screen, area, pixels);
+}
+
+// Told which pixels changed, the writer looks only at the cells over them:
+// the screen still follows every frame, and the cell after a change at the
+// edge of a part is still sent again.
+TEST(CellWriter, WithThePartsThatChangedTheScreenFollowsEveryFrame) {
+  const Area area{2, 1, 9, 4};
+  CellWriter writer;
+  writer.reset(12, area, core::default_palette(16), ColorDepth::indexed);
+  std::vector<std::uint8_t> pixels(9 * 8, 0);
+  std::string out;
+  writer.write(pixels.data(), std::vector<core::Rect>{}, out);
+  Screen screen(12, 6);
+  screen.feed(out);
+  std::mt19937 random(5);
+  for (int frame = 0; frame < 300; ++frame) {
+    std::vector<core::Rect> parts;
+    for (int change = 0; change < 2; ++change) {
+      const int x = static_cast<int>(random() % 9), y = static_cast<int>(random() % 8);
+      const int w = 1 + static_cast<int>(random() % static_cast<unsigned>(9 - x));
+      const int h = 1 + static_cast<int>(random() % static_cast<unsigned>(8 - y));
+      for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px)
+          if (random() % 3 == 0) pixels[static_cast<std::size_t>(py * 9 + px)] = static_cast<std::uint8_t>(random() % 16);
+      parts.push_back({x, y, w, h});
+    }
+    out.clear();
+    writer.write(pixels.data(), parts, out);
+    screen.feed(out);
+    expect_screen_shows(screen, area, pixels);
+    if (HasFailure()) FAIL() << "frame " << frame;
+  }
+
+  std::fill(pixels.begin(), pixels.end(), 0);
+  out.clear();
+  writer.write(pixels.data(), std::vector<core::Rect>{{0, 0, 9, 8}}, out);
+  pixels[0] = 12;
+  out.clear();
+  writer.write(pixels.data(), std::vector<core::Rect>{{3, 0, 1, 1}}, out);
+  EXPECT_EQ(out, "") << "a cell outside the parts is not looked at";
+  out.clear();
+  writer.write(pixels.data(), std::vector<core::Rect>{{0, 1, 1, 1}}, out);
+  EXPECT_EQ(out, "\x1b[2;3H\x1b[91m\xE2\x96\x80 ") << "the cell, then the one after it";
 }
 
 // A font's blocks may not cover their part of the cell: a cell of one colour

@@ -29,6 +29,15 @@ std::string scaled_row(const std::string& row, int width, int from, int to) {
   return text;
 }
 
+// Every picture of rows of '.' and '#' as scaled_row() names its pixels, ','
+// for a quarter mix.
+char name_of(std::uint32_t pixel) {
+  if (pixel == grey(0)) return '.';
+  if (pixel == grey(200)) return '#';
+  if (pixel == grey(100)) return 'o';
+  return pixel == grey(50) ? ',' : '?';
+}
+
 // Two and a half times across (a prescale by 3, then 6 to 5): each pair of
 // source pixels p q becomes "p p mix q q".
 TEST(ScaledRuns, EveryRunEndsAsInAPixelByPixelScale) {
@@ -65,6 +74,27 @@ TEST(ScaledRuns, APartInsideRunsWritesOnlyItsColumns) {
       {39, 40, "???????????????????????????????????????."},
   };
   for (const Case& c : cases) EXPECT_EQ(scaled_row(row, 40, c.from, c.to), c.expected) << c.from;
+}
+
+// Parts given in any order, side by side, overlapping and of different
+// heights, scaled together: each target row shows exactly the columns of the
+// parts that hold it, however the rows before it were cut.
+TEST(ScaledRuns, PartsScaledTogetherWriteExactlyTheirPixels) {
+  const std::vector<std::uint8_t> pixels{1, 0, 0, 1,
+                                         0, 1, 0, 0};  // "#..#" over ".#.."
+  std::uint32_t colors[256] = {grey(0), grey(200)};
+  SharpBilinear scaler;
+  scaler.resize({4, 2}, {10, 5});
+  std::vector<std::uint32_t> out(50, 0xDEADBEEF);
+  const std::vector<Rect> parts{{7, 2, 3, 1}, {0, 0, 3, 3}, {4, 4, 4, 1}, {3, 1, 2, 4}};
+  scaler.scale_parts(pixels.data(), colors, out.data(), 10, parts);
+  // The whole picture would be ##o....o## twice, ooooo..,oo, ..o##..... twice.
+  const char* expected[] = {"##o???????", "##o..?????", "ooooo??,oo", "???##?????", "???##...??"};
+  for (int y = 0; y < 5; ++y) {
+    std::string row;
+    for (int x = 0; x < 10; ++x) row += name_of(out[y * 10 + x]);
+    EXPECT_EQ(row, expected[y]) << "row " << y;
+  }
 }
 
 }  // namespace

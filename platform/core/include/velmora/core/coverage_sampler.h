@@ -19,24 +19,32 @@ class CoverageSampler {
   // out holds width * height colour numbers, row by row.
   void sample(const std::uint8_t* page, std::uint8_t* out);
   // Only the output pixels over the page's pixels in part (a changed
-  // region, inside the page); the rest of out is left as it is.
-  void sample(const std::uint8_t* page, std::uint8_t* out, Rect part);
+  // region, inside the page); the rest of out is left as it is. Gives the
+  // output pixels it wrote.
+  Rect sample(const std::uint8_t* page, std::uint8_t* out, Rect part);
 
   int width() const { return static_cast<int>(column_starts_.size()) - 1; }
   int height() const { return static_cast<int>(row_starts_.size()) - 1; }
 
  private:
-  std::uint8_t color_of(const std::uint8_t* page, int column, int row);
+  void summarize_columns(const std::uint8_t* page, int left, int right, int y0, int y1);
   // The most common colour other than 0 in the page's box, the first seen
-  // of equals.
+  // of equals. most_common reads the summaries of the box's columns, which
+  // must be those of its rows.
   std::uint8_t most_common(const std::uint8_t* page, int x0, int x1, int y0, int y1);
+  std::uint8_t most_common_in_reading_order(const std::uint8_t* page, int x0, int x1, int y0, int y1);
 
   int page_width_ = 0;
+  int page_height_ = 0;
   // Output column i covers page columns column_starts_[i] .. column_ends_[i] - 1.
   std::vector<int> column_starts_, column_ends_;
   std::vector<int> row_starts_, row_ends_;
   std::vector<std::uint16_t> counts_ = std::vector<std::uint16_t>(256);
   std::vector<std::uint8_t> seen_;
+  // Per page column, over the output row being sampled: its summary (as
+  // merged) and how many of its pixels are not 0.
+  std::vector<std::uint16_t> column_colors_;
+  std::vector<std::uint16_t> column_filled_;
 };
 
 }  // namespace velmora::core
