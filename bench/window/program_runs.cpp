@@ -15,6 +15,7 @@
 #include <thread>
 #include <tuple>
 
+#include "velmora/test_support/default_signals.h"
 #include "velmora/test_support/weston.h"
 #include "velmora/test_support/x_server.h"
 
@@ -84,8 +85,10 @@ std::string run_program(const RunCase& run, const std::string& display, const st
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   // The key's recording lands in the run's own folder.
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  // Ends by SIGINT even when started from a shell that ignores it.
+  const test_support::DefaultSignals attributes;
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  int spawned = posix_spawn(&pid, path.c_str(), &actions, attributes.get(), argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return "cannot start " + path + ": " + std::strerror(spawned);
   if (!run.key_recording.empty() && !press_recording_key(run, display)) {

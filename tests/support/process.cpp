@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "velmora/test_support/default_signals.h"
+
 extern char** environ;
 
 namespace velmora::test_support {
@@ -203,19 +205,7 @@ ProcessResult run_process(const std::string& path, const ProcessOptions& options
   posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
 
-  // The child starts with default signal handling and nothing blocked, so a
-  // test runner that ignores SIGINT does not pass that on.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults, empty;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  sigaddset(&defaults, SIGPIPE);
-  sigemptyset(&empty);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &empty);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const DefaultSignals attributes;
 
   std::vector<std::string> argv_strings{path};
   argv_strings.insert(argv_strings.end(), options.args.begin(), options.args.end());
@@ -225,9 +215,8 @@ ProcessResult run_process(const std::string& path, const ProcessOptions& options
 
   pid_t pid = 0;
   const int spawn_error =
-      posix_spawn(&pid, path.c_str(), &actions, &attributes, argv.data(), envp.data());
+      posix_spawn(&pid, path.c_str(), &actions, attributes.get(), argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
   if (spawn_error != 0) {

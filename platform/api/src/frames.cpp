@@ -9,14 +9,29 @@
 namespace velmora::platform {
 namespace {
 
-void record(State& s, const backends::Frame& frame) {
-  std::string error;
-  if (s.recording.recorder->frame(frame, s.surface.backend->now(), error)) return;
-  // Once: the program goes on, and later frames are still attempted.
-  if (s.recording.failure_told.empty()) tell_recording_failure(s, error);
+bool any_recording(const State& s) { return s.recording.recorder || s.key_recording.recorder; }
+
+// A page that reached the screen at seconds, to every recording running.
+void record(State& s, const backends::Frame& frame, double seconds) {
+  if (s.recording.recorder) {
+    std::string error;
+    // Once: the program goes on, and later frames are still attempted.
+    if (!s.recording.recorder->frame(frame, seconds, error) && s.recording.failure_told.empty())
+      tell_recording_failure(s, error);
+  }
+  record_key_frame(s, frame, seconds);
 }
 
 }  // namespace
+
+void record_held_page(State& s) {
+  HeldPage& held = s.held_page;
+  if (!held.waiting) return;
+  const std::optional<double> at = s.surface.backend->page_shown_at();
+  if (!at) return;
+  held.waiting = false;
+  if (any_recording(s)) record(s, held.view(), *at);
+}
 
 void tell_recording_failure(State& s, const std::string& error) {
   if (error.empty() || error == s.recording.failure_told) return;
@@ -39,9 +54,16 @@ void show_frame(State& s) {
     const backends::Frame frame{s.graphics.canvas->page(s.graphics.canvas->visual_page()),
                                 mode.width, mode.height, core::default_palette(mode.colors),
                                 mode.pixel_aspect};
+    record_held_page(s);
+    // Still held: the surface never showed it, and this page takes its place.
+    s.held_page.waiting = false;
     s.surface.backend->present(frame);
-    if (s.recording.recorder) record(s, frame);
-    record_key_frame(s, frame);
+    if (any_recording(s)) {
+      if (const std::optional<double> at = s.surface.backend->page_shown_at())
+        record(s, frame, *at);
+      else
+        s.held_page.hold(frame);
+    }
     ++s.pacing.frames_shown;
   }
 }

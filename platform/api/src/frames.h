@@ -10,6 +10,9 @@ namespace velmora::platform {
 void take_events(State& s);
 // One frame: events in, then the visual page to the backend and the recorder.
 void show_frame(State& s);
+// The page the surface held back goes to the recordings once it is shown,
+// at the time it was (before a recording ends, and before the next page).
+void record_held_page(State& s);
 // Reports a recording failure on stderr, unless it was just reported.
 void tell_recording_failure(State& s, const std::string& error);
 // Waits (VELMORA_FPS) until the next frame is due on a schedule of 1/F apart.

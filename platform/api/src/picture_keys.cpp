@@ -78,7 +78,7 @@ void start_key_recording(State& s) {
   set_key_recorder_to_abandon(k.recorder.get());
   retitle(s);
   // The file starts at the press, with what is on the screen.
-  if (const auto page = page_shown(s)) record_key_frame(s, *page);
+  if (const auto page = page_shown(s)) record_key_frame(s, *page, s.surface.backend->now());
 }
 
 }  // namespace
@@ -103,11 +103,11 @@ std::string surface_title(const State& s) {
   return title;
 }
 
-void record_key_frame(State& s, const backends::Frame& frame) {
+void record_key_frame(State& s, const backends::Frame& frame, double seconds) {
   KeyRecording& k = s.key_recording;
   if (!k.recorder) return;
   std::string error;
-  if (k.recorder->frame(frame, s.surface.backend->now(), error) || k.failed) return;
+  if (k.recorder->frame(frame, seconds, error) || k.failed) return;
   k.failed = true;
   say(s, key_error(error));
   retitle(s);
@@ -128,6 +128,8 @@ void finish_key_recording(State& s) {
 }
 
 void take_picture_key(State& s, backends::PictureKey key) {
+  // A page shown before the press belongs to what was recording then.
+  record_held_page(s);
   switch (key) {
     case backends::PictureKey::screenshot: take_screenshot(s); return;
     case backends::PictureKey::record:

@@ -12,8 +12,9 @@
 namespace velmora::platform {
 
 void take_picture_key(State& s, backends::PictureKey key);
-// The frame just shown goes to the key's recording, if one runs.
-void record_key_frame(State& s, const backends::Frame& frame);
+// A frame that reached the screen at seconds goes to the key's recording,
+// if one runs.
+void record_key_frame(State& s, const backends::Frame& frame, double seconds);
 // Finishes the key's recording, if one runs (the end of the run).
 void finish_key_recording(State& s);
 // "PROGRAM - Velmora", and " - recording" while the key records.

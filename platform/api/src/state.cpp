@@ -108,9 +108,12 @@ void replace_state(std::unique_ptr<State> next) {
 
 void State::picture_key(backends::PictureKey key) { take_picture_key(*this, key); }
 
+void State::page_shown() { record_held_page(*this); }
+
 void end_run(State& s) {
   if (s.ended) return;
   s.ended = true;
+  record_held_page(s);
   finish_key_recording(s);
   if (s.recording.recorder) {
     std::string error;

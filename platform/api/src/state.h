@@ -9,6 +9,7 @@
 #include "drivers.h"
 #include "generator.h"
 #include "graphics_state.h"
+#include "held_page.h"
 #include "key_recording.h"
 #include "pacing.h"
 #include "polygon_calls.h"
@@ -34,6 +35,8 @@ struct State final : backends::KeySink {
   void key(core::Key key) override { keys.push(key); }
   // The screenshot and recording keys of every backend.
   void picture_key(backends::PictureKey key) override;
+  // A held page reached the screen: the recordings take it now.
+  void page_shown() override;
 
   const Settings settings;
   const std::string program;  // in the surface title
@@ -43,6 +46,7 @@ struct State final : backends::KeySink {
   Surface surface;         // the backend and its surface
   Recording recording;     // VELMORA_RECORD
   KeyRecording key_recording;  // the recording key
+  HeldPage held_page;      // shown later than given, for the recordings
   Drivers drivers;         // registerbgidriver
   GraphicsState graphics;  // initgraph, the modes, graphresult
   core::KeyBuffer keys;    // kbhit, getch and every backend

@@ -34,9 +34,9 @@ void PresentLog::open(const std::string& path) {
   if (!file_) tell_failure(path, errno);
 }
 
-void PresentLog::shown(std::int64_t pixels) {
+void PresentLog::shown(double seconds_shown, std::int64_t pixels) {
   if (file_)
-    std::fprintf(file_, "%.6f %.6f %lld\n", seconds(CLOCK_MONOTONIC), seconds(CLOCK_PROCESS_CPUTIME_ID),
+    std::fprintf(file_, "%.6f %.6f %lld\n", seconds_shown, seconds(CLOCK_PROCESS_CPUTIME_ID),
                  static_cast<long long>(pixels));
 }
 

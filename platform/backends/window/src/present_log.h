@@ -20,8 +20,8 @@ class PresentLog {
   // Starts the file afresh (the first time in a run); a file that cannot be
   // written is said on stderr and the run goes on.
   void open(const std::string& path);
-  // A frame is on the screen now.
-  void shown(std::int64_t pixels);
+  // A frame reached the screen at seconds of the monotonic clock.
+  void shown(double seconds, std::int64_t pixels);
   void close();
 
  private:

@@ -243,25 +243,31 @@ void WindowBackend::present(const Frame& frame) {
   latest_->pixels = latest_pixels_;
   latest_->palette = latest_palette_;
   pending_ = true;
+  page_shown_at_.reset();
+  shown_told_ = false;
   show_when_due();
 }
 
 PollStatus WindowBackend::poll(KeySink& keys) {
   take_events(keys);
   show_when_due();
+  tell_shown(keys);
   if (!closed_) return PollStatus::ok;
   closed_ = false;
   return PollStatus::closed;
 }
 
-double WindowBackend::now() {
-  auto at = paused_since_ ? *paused_since_ : std::chrono::steady_clock::now();
+double WindowBackend::now() { return seconds_at(std::chrono::steady_clock::now()); }
+
+double WindowBackend::seconds_at(std::chrono::steady_clock::time_point at) const {
+  if (paused_since_) at = *paused_since_;
   return std::chrono::duration<double>(at - origin_).count() - paused_seconds_;
 }
 
 void WindowBackend::wait_until(double t, KeySink& keys) {
   for (;;) {
     show_when_due();
+    tell_shown(keys);
     const double at = now();
     if (at >= t) break;
     const double wake = pending_ ? std::min(t, throttle_.next()) : t;
@@ -424,22 +430,38 @@ void WindowBackend::show_when_due() {
   if (pending_ && throttle_.due(now())) draw();
 }
 
+void WindowBackend::tell_shown(KeySink& keys) {
+  if (!page_shown_at_ || shown_told_) return;
+  shown_told_ = true;
+  keys.page_shown();
+}
+
 void WindowBackend::draw() {
   if (!pending_ || !window_ || !latest_) return;
   pending_ = false;
   notice_loss();
   if (lost_) return;
   // A hidden or minimised window costs nothing; it is redrawn when shown.
-  if (!shown(window_)) return;
+  // Its pages count as shown, so a recording of it goes on.
+  if (!shown(window_)) {
+    if (!page_shown_at_) page_shown_at_ = now();
+    return;
+  }
   const Frame& fitted = shrinker_.fit(*latest_, picture_size());
   // A shrunk picture's rows are not the page's: show all of it.
   const core::Rows changed = &fitted == &*latest_ ? changed_ : core::Rows{0, fitted.height};
   if (!presenter_->show(fitted, shape_, changed)) return;
   changed_ = {0, 0};
-  last_drawn_ = now();
+  // Read as the present returns: the display server has the picture (SDL
+  // gives no later word of it). Once, so the log and the recordings agree
+  // even when the thread is preempted here; an expose showing the page again
+  // keeps its time.
+  const auto presented = std::chrono::steady_clock::now();
+  last_drawn_ = seconds_at(presented);
+  if (!page_shown_at_) page_shown_at_ = last_drawn_;
   throttle_.shown(last_drawn_);
   ++frames_drawn_;
-  present_log_.shown(presenter_->written());
+  present_log_.shown(std::chrono::duration<double>(presented.time_since_epoch()).count(), presenter_->written());
 }
 
 // The picture's size in the window's real pixels, as the presenters place it.
@@ -489,6 +511,7 @@ void WindowBackend::pause(KeySink& keys) {
   // What the program showed last is what stays on the screen.
   if (latest_) pending_ = true;
   draw();
+  tell_shown(keys);
   while (paused_ && !closed_ && window_) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) handle(event, keys);

@@ -38,6 +38,7 @@ class WindowBackend final : public Backend {
   bool keys_can_arrive() const override { return window_ && !lost_ && !hidden_; }
   ShownPicture shown_picture() const override;
   std::optional<Frame> shown_page() const override { return latest_; }
+  std::optional<double> page_shown_at() override { return page_shown_at_; }
   void retitle(const std::string& title) override;
 
   // For tests and benchmarks: frames really drawn, the clock when the last
@@ -66,7 +67,11 @@ class WindowBackend final : public Backend {
   void handle_text(const SDL_TextInputEvent& event, KeySink& keys);
   void handle_window(const SDL_WindowEvent& event);
   void show_when_due();
+  // now() for a moment of the steady clock.
+  double seconds_at(std::chrono::steady_clock::time_point at) const;
   void draw();
+  // Tells keys once when the latest page has reached the screen.
+  void tell_shown(KeySink& keys);
   void set_fullscreen(bool full);
 
   void pause(KeySink& keys);
@@ -97,6 +102,9 @@ class WindowBackend final : public Backend {
   PresentLog present_log_;
   long frames_drawn_ = 0;
   double last_drawn_ = 0;
+  // The clock as the present of the latest page returned, the first time.
+  std::optional<double> page_shown_at_;
+  bool shown_told_ = false;
 
   // The clock stands still while the animation is paused.
   std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();

@@ -54,6 +54,9 @@ class KeySink {
   virtual ~KeySink() = default;
   virtual void key(core::Key key) = 0;
   virtual void picture_key(PictureKey key) { (void)key; }
+  // A page present() held back reached the screen since (page_shown_at()
+  // says when), told while the backend still has the caller waiting.
+  virtual void page_shown() {}
 };
 
 // A picture as a surface shows it: rows of RGB triples.
@@ -76,6 +79,11 @@ class Backend {
   virtual PollStatus poll(KeySink& keys) = 0;
   // Seconds on the backend's clock (virtual for headless).
   virtual double now() = 0;
+  // When the page last given to present() reached the screen, on now()'s
+  // clock; nullopt while it waits to be shown, and for good when a newer page
+  // took its place first. A backend that shows each page as it is given
+  // says now().
+  virtual std::optional<double> page_shown_at() { return now(); }
   // Waits until the clock reads at least t, still taking events in.
   virtual void wait_until(double t, KeySink& keys) = 0;
   // Text mode: the surface is hidden until the next open.
