@@ -3,31 +3,20 @@
 // starts when its page reached the screen, not when it was drawn.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "velmora/backends/backend.h"
-#include "velmora/core/palette.h"
+#include "velmora/core/stored_frame.h"
 
 namespace velmora::platform {
 
 struct HeldPage {
   bool waiting = false;
-  std::vector<std::uint8_t> pixels;  // kept between pages: a run allocates once
-  std::vector<core::Rgb> palette;
-  int width = 0;
-  int height = 0;
-  double pixel_aspect = 1;
+  core::StoredFrame page;  // kept between pages: a run allocates once
 
   void hold(const backends::Frame& frame) {
-    pixels.assign(frame.pixels.begin(), frame.pixels.end());
-    palette.assign(frame.palette.begin(), frame.palette.end());
-    width = frame.width;
-    height = frame.height;
-    pixel_aspect = frame.pixel_aspect;
+    page.assign(frame);
     waiting = true;
   }
-  backends::Frame view() const { return {pixels, width, height, palette, pixel_aspect}; }
+  backends::Frame view() const { return page.view(); }
 };
 
 }  // namespace velmora::platform
