@@ -120,6 +120,18 @@ std::string program_path(const std::string& name) {
   return (fs::path(VELMORA_BUILD_DIR) / name / name).string();
 }
 
+// Waits for the CPU timer's line (user and system microseconds, status) of
+// a run that ends well; nothing when it fails or never ends.
+std::optional<Run> timed_run(const std::string& times) {
+  const auto give_up = std::chrono::steady_clock::now() + hang_guard;
+  while (!fs::exists(times) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(20ms);
+  std::istringstream line(read_file(times));
+  long user = 0, system = 0;
+  int status = -1;
+  if (line >> user >> system >> status && status == 0) return Run{static_cast<double>(user + system) * 1e-6, 0};
+  return std::nullopt;
+}
+
 // The program headless, for its own CPU.
 std::optional<Run> headless_run(const std::string& program, long frames) {
   rusage usage{};
@@ -163,13 +175,7 @@ std::optional<Run> terminal_run(const std::string& path, long frames, Cells cell
             "sh " + quoted((dir / "run.sh").string())}) &&
       tmux({"pipe-pane", "-o", "-t", "bench", "cat > " + quoted((dir / "bytes").string())})) {
     std::ofstream(go) << "go\n";
-    const auto give_up = std::chrono::steady_clock::now() + hang_guard;
-    while (!fs::exists(times) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(20ms);
-    std::istringstream line(read_file(times));
-    long user = 0, system = 0;
-    int status = -1;
-    if (line >> user >> system >> status && status == 0)
-      result = Run{static_cast<double>(user + system) * 1e-6, 0};
+    result = timed_run(times);
   }
   tmux({"kill-server"});
   // The pipe's cat has written everything once the pane is gone.
@@ -202,13 +208,7 @@ std::optional<Run> kitty_run(const std::string& program, long frames) {
                             {"DISPLAY=" + server.display()});
   std::optional<Run> result;
   if (kitty > 0) {
-    const auto give_up = std::chrono::steady_clock::now() + hang_guard;
-    while (!fs::exists(times) && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(20ms);
-    std::istringstream line(read_file(times));
-    long user = 0, system = 0;
-    int status = -1;
-    if (line >> user >> system >> status && status == 0)
-      result = Run{static_cast<double>(user + system) * 1e-6, 0};
+    result = timed_run(times);
     kill(kitty, SIGTERM);
     waitpid(kitty, nullptr, 0);
   }
