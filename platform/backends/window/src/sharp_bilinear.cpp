@@ -250,11 +250,19 @@ void SharpBilinear::scale_parts(const std::uint8_t* pixels, const std::uint32_t*
   // The cached lines belong to the previous picture.
   for (Line& line : lines_) line.row = -1;
   spans_.clear();
+  // The parts holding a row change only where one begins or ends.
+  cuts_.clear();
+  for (const Rect& part : parts_) cuts_.insert(cuts_.end(), {part.y, part.y + part.height});
+  std::sort(cuts_.begin(), cuts_.end());
+  auto cut = cuts_.begin();
   out += top * stride;
   for (int y = top; y < bottom; ++y, out += stride) {
-    // A cached line holds only the columns of the spans it was scaled for.
-    if (!take_spans(y))
-      for (Line& line : lines_) line.row = -1;
+    if (cut != cuts_.end() && *cut == y) {
+      while (cut != cuts_.end() && *cut == y) ++cut;
+      // A cached line holds only the columns of the spans it was scaled for.
+      if (!take_spans(y))
+        for (Line& line : lines_) line.row = -1;
+    }
     if (!spans_.empty()) scale_target_row(y, pixels, colors, out);
   }
 }

@@ -112,6 +112,8 @@ class SharpBilinear {
   std::vector<Rect> parts_;
   std::vector<Span> spans_;
   std::vector<Span> next_spans_;
+  // The rows where a part begins or ends, rising.
+  std::vector<int> cuts_;
 };
 
 }  // namespace velmora::backends::window
