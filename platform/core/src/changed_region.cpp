@@ -117,15 +117,15 @@ std::vector<Rect> changed_rects(const std::uint8_t* before, const std::uint8_t* 
       int left = strip * strip_width;
       int right = std::min(size.width, left + strip_width);
       if (same_strip(a + left, b + left, right - left)) continue;
-      const int first = first_difference(a, b, left, right);
-      right = end_of_difference(a, b, first, right);
-      left = first;
       Run& run = runs[static_cast<std::size_t>(strip)];
       if (run.top >= 0 && y - run.last > joined_gap + 1) close(run);
-      if (run.top < 0) {
-        run.top = y, run.left = left, run.right = right;
-      } else {
-        run.left = std::min(run.left, left), run.right = std::max(run.right, right);
+      if (run.top < 0) run.top = y, run.left = right, run.right = left;
+      // A run already as wide as its strip cannot widen: the search for
+      // where the change begins and ends is needed only while it can.
+      if (run.left > left || run.right < right) {
+        const int first = first_difference(a, b, left, right);
+        run.left = std::min(run.left, first);
+        run.right = std::max(run.right, end_of_difference(a, b, first, right));
       }
       run.last = y;
     }

@@ -52,6 +52,8 @@ TEST(ChangedRects, ChangesFarApartInTheSameRowsAreRectsOfTheirOwn) {
       {"a strip's first and last pixels", {{32, 4}, {63, 4}}, {{32, 4, 32, 1}}},
       {"words apart in one strip", {{41, 3}, {62, 3}}, {{41, 3, 22, 1}}},
       {"two in the narrow strip", {{96, 8}, {98, 8}}, {{96, 8, 3, 1}}},
+      {"a whole strip, then less below", {{32, 4}, {63, 4}, {40, 5}}, {{32, 4, 32, 2}}},
+      {"narrow, then wider below", {{40, 4}, {33, 5}, {60, 6}}, {{33, 4, 28, 3}}},
   };
   for (const auto& c : cases) {
     std::vector<std::uint8_t> before(100 * 10, 0), after = before;
