@@ -1,6 +1,7 @@
 #include "sharp_bilinear.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace velmora::backends::window {
@@ -92,16 +93,28 @@ void SharpBilinear::resize(Size source, Size target) {
 
 namespace {
 
-// One past the last of source[from, limit) equal to source[from].
+std::uint64_t word_at(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// Of a word that is not zero, the byte that comes first in memory among
+// those set.
+int first_byte_set(std::uint64_t word) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(word) / 8;
+  else return std::countl_zero(word) / 8;
+}
+
+// One past the last of source[from, limit) equal to source[from], a word
+// at a time: most runs end inside their first word.
 int run_end(const std::uint8_t* source, int from, int limit) {
-  const std::uint8_t value = source[from];
-  const std::uint64_t eight = 0x0101010101010101u * value;
+  const std::uint64_t eight = 0x0101010101010101u * source[from];
   int end = from + 1;
-  for (std::uint64_t word; end + 8 <= limit; end += 8) {
-    std::memcpy(&word, source + end, 8);
-    if (word != eight) break;
+  for (; end + 8 <= limit; end += 8) {
+    if (const std::uint64_t differ = word_at(source + end) ^ eight) return end + first_byte_set(differ);
   }
-  while (end < limit && source[end] == value) ++end;
+  while (end < limit && source[end] == source[from]) ++end;
   return end;
 }
 
@@ -151,12 +164,6 @@ const std::uint32_t* SharpBilinear::scaled_row(int row, int keep, std::uint32_t*
 }
 
 namespace {
-
-std::uint64_t word_at(const std::uint8_t* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
 
 // The next stretch of [from, to) where rows a and b differ, found a word at
 // a time: it starts at the first byte that differs and ends at the next
