@@ -94,7 +94,8 @@ Rect CoverageSampler::sample(const std::uint8_t* page, std::uint8_t* out, Rect p
 }
 
 // Of one colour besides 0 (or none) exactly where its columns' pixels
-// ORed equal them ANDed; only the others are counted.
+// ORed equal them ANDed; only the others are counted. Once the two differ
+// more columns cannot make them agree, so a box stops there.
 inline std::uint8_t CoverageSampler::box_color(const std::uint8_t* page, int column, int y0, int y1) {
   const int x0 = column_starts_[static_cast<std::size_t>(column)];
   const int x1 = column_ends_[static_cast<std::size_t>(column)];
@@ -102,8 +103,9 @@ inline std::uint8_t CoverageSampler::box_color(const std::uint8_t* page, int col
   for (int x = x0; x < x1; ++x) {
     any = static_cast<std::uint8_t>(any | column_any_[static_cast<std::size_t>(x)]);
     all = static_cast<std::uint8_t>(all & column_all_[static_cast<std::size_t>(x)]);
+    if (any != 0 && any != all) return most_common(page, x0, x1, y0, y1);
   }
-  return any == 0 || any == all ? any : most_common(page, x0, x1, y0, y1);
+  return any;
 }
 
 void CoverageSampler::sample_changes(const std::uint8_t* page, std::uint8_t* seen, std::uint8_t* out,
