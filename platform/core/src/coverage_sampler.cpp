@@ -48,25 +48,35 @@ void CoverageSampler::resize(int page_width, int page_height, int width, int hei
   split(page_height, height, row_starts_, row_ends_);
 }
 
-// Counted in reading order, so that of equals the first seen wins.
+// Counted run by run in reading order, so that of equals the first seen
+// wins. A run goes on into the next row: boxes over faces are mostly runs,
+// and a count per pixel waits on the one before.
 std::uint8_t CoverageSampler::most_common(const std::uint8_t* page, int x0, int x1, int y0, int y1) {
-  seen_.clear();
+  int seen = 0;
+  std::uint8_t run = 0;
+  int length = 0;
+  const auto count_run = [&] {
+    if (run == 0) return;
+    if (counts_[run] == 0) seen_[static_cast<std::size_t>(seen++)] = run;
+    counts_[run] = static_cast<std::uint16_t>(counts_[run] + length);
+  };
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* line = page + static_cast<std::ptrdiff_t>(y) * page_width_;
-    // A run of one colour is counted at once: boxes over faces are mostly
-    // runs, and a count per pixel waits on the one before.
-    for (int x = x0; x < x1;) {
-      const std::uint8_t c = line[x];
-      const int start = x;
-      while (++x < x1 && line[x] == c) {}
-      if (c == 0) continue;
-      if (counts_[c] == 0) seen_.push_back(c);
-      counts_[c] = static_cast<std::uint16_t>(counts_[c] + (x - start));
+    for (int x = x0; x < x1; ++x) {
+      if (line[x] == run) {
+        ++length;
+        continue;
+      }
+      count_run();
+      run = line[x];
+      length = 1;
     }
   }
+  count_run();
   std::uint8_t best = 0;
   std::uint16_t best_count = 0;
-  for (const std::uint8_t c : seen_) {
+  for (int i = 0; i < seen; ++i) {
+    const std::uint8_t c = seen_[static_cast<std::size_t>(i)];
     if (counts_[c] > best_count) {
       best = c;
       best_count = counts_[c];

@@ -46,7 +46,7 @@ class CoverageSampler {
   std::vector<int> column_starts_, column_ends_;
   std::vector<int> row_starts_, row_ends_;
   std::vector<std::uint16_t> counts_ = std::vector<std::uint16_t>(256);
-  std::vector<std::uint8_t> seen_;
+  std::vector<std::uint8_t> seen_ = std::vector<std::uint8_t>(256);  // colours counted, first seen first
   // Per page column, over the output row being sampled: its pixels ORed,
   // and ANDed leaving out 0.
   std::vector<std::uint8_t> column_any_;
