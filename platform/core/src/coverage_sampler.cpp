@@ -165,23 +165,24 @@ void CoverageSampler::sample_changes(const std::uint8_t* page, std::uint8_t* see
 // Which strips of page columns differ from seen in rows [y0, y1): changes
 // far apart in a band (two rocks) are sampled apart.
 void CoverageSampler::mark_changed_strips(const std::uint8_t* page, const std::uint8_t* seen, int y0, int y1) {
-  std::fill(strip_changed_.begin(), strip_changed_.end(), std::uint8_t{0});
+  std::uint8_t* changed = strip_changed_.data();
   const auto strips = static_cast<int>(strip_changed_.size());
+  const int whole = page_width_ / strip_width;  // the strips of full width
+  std::fill(changed, changed + strips, std::uint8_t{0});
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* now = page + static_cast<std::ptrdiff_t>(y) * page_width_;
     const std::uint8_t* then = seen + static_cast<std::ptrdiff_t>(y) * page_width_;
     if (std::memcmp(now, then, static_cast<std::size_t>(page_width_)) == 0) continue;
-    for (int strip = 0; strip < strips; ++strip) {
-      if (strip_changed_[static_cast<std::size_t>(strip)] != 0) continue;
+    for (int strip = 0; strip < whole; ++strip) {
+      if (changed[strip] != 0) continue;
       const int left = strip * strip_width;
-      const int length = std::min(page_width_ - left, strip_width);
       std::uint64_t differ = 0;
-      if (length == strip_width) {
-        for (int i = 0; i < strip_width; i += 8) differ |= word_at(now + left + i) ^ word_at(then + left + i);
-      } else {
-        differ = std::memcmp(now + left, then + left, static_cast<std::size_t>(length)) != 0;
-      }
-      strip_changed_[static_cast<std::size_t>(strip)] = differ != 0;
+      for (int i = 0; i < strip_width; i += 8) differ |= word_at(now + left + i) ^ word_at(then + left + i);
+      changed[strip] = differ != 0;
+    }
+    if (whole < strips && changed[whole] == 0) {
+      const int left = whole * strip_width;
+      changed[whole] = std::memcmp(now + left, then + left, static_cast<std::size_t>(page_width_ - left)) != 0;
     }
   }
 }
