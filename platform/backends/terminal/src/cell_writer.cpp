@@ -1,13 +1,23 @@
 #include "cell_writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace velmora::backends::terminal {
 namespace {
 
 constexpr std::uint32_t unknown = 0xFFFFFFFFu;
-constexpr const char upper_half[] = "\xE2\x96\x80";
-constexpr const char lower_half[] = "\xE2\x96\x84";
+constexpr std::string_view upper_half = "\xE2\x96\x80";
+constexpr std::string_view lower_half = "\xE2\x96\x84";
+constexpr std::string_view escape = "\x1b[";
+
+// Straight into out, with no string made and dropped for each number.
+void put_number(int n, std::string& out) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
 
 }  // namespace
 
@@ -95,11 +105,15 @@ void CellWriter::move_to(int column, int row, std::string& out) {
   if (row == cursor_row_ && column == cursor_column_) return;
   if (row == cursor_row_ && cursor_column_ >= 0 && column > cursor_column_) {
     const int gap = column - cursor_column_;
-    out += "\x1b[";
-    if (gap > 1) out += std::to_string(gap);
+    out += escape;
+    if (gap > 1) put_number(gap, out);
     out += 'C';
   } else {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    out += escape;
+    put_number(row + 1, out);
+    out += ';';
+    put_number(column + 1, out);
+    out += 'H';
   }
   cursor_column_ = column;
   cursor_row_ = row;
@@ -109,7 +123,7 @@ void CellWriter::set_colors(int foreground, int background, std::string& out) {
   const bool fg = foreground >= 0 && foreground != foreground_now_;
   const bool bg = background >= 0 && background != background_now_;
   if (!fg && !bg) return;
-  out += "\x1b[";
+  out += escape;
   if (fg) out += foreground_[static_cast<std::size_t>(foreground)];
   if (fg && bg) out += ';';
   if (bg) out += background_[static_cast<std::size_t>(background)];
