@@ -150,11 +150,53 @@ const std::uint32_t* SharpBilinear::scaled_row(int row, int keep, std::uint32_t*
   return target;
 }
 
-bool SharpBilinear::same_rows(const std::uint8_t* pixels, int a, int b, int x0, int x1) const {
-  const int from = first_columns_[x0], to = second_columns_[x1 - 1] + 1;
-  const std::uint8_t* row = pixels + from;
-  return std::memcmp(row + static_cast<std::ptrdiff_t>(a) * source_.width,
-                     row + static_cast<std::ptrdiff_t>(b) * source_.width, static_cast<std::size_t>(to - from)) == 0;
+namespace {
+
+std::uint64_t word_at(const std::uint8_t* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The next stretch of [from, to) where rows a and b differ, found a word at
+// a time: it starts at the first byte that differs and ends at the next
+// word alike in both (or at to), so bytes alike inside it are taken along.
+// Empty (from == to) when the rest is alike.
+Span next_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
+  while (from + 8 <= to && word_at(a + from) == word_at(b + from)) from += 8;
+  while (from < to && a[from] == b[from]) ++from;
+  if (from == to) return {to, to};
+  int end = from + 1;
+  while (end + 8 <= to && word_at(a + end) != word_at(b + end)) end += 8;
+  return {from, end + 8 <= to ? end : to};
+}
+
+void copy_pixels(const std::uint32_t* from, std::uint32_t* to, int x0, int x1) {
+  if (x1 > x0) std::memcpy(to + x0, from + x0, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
+void SharpBilinear::mix_rows(const Tap& tap, const std::uint8_t* pixels, const std::uint32_t* colors,
+                             const std::uint32_t* first, const std::uint32_t*& second, std::uint32_t* out,
+                             Span span) {
+  // A pixel alike in both rows mixes to itself: only the target columns
+  // reading a source pixel that differs need the mix.
+  const std::uint8_t* row_a = pixels + static_cast<std::ptrdiff_t>(tap.first) * source_.width;
+  const std::uint8_t* row_b = pixels + static_cast<std::ptrdiff_t>(tap.second) * source_.width;
+  const int to = second_columns_[span.to - 1] + 1;
+  int done = span.from;
+  for (Span source = next_difference(row_a, row_b, first_columns_[span.from], to); source.from < to;
+       source = next_difference(row_a, row_b, source.to, to)) {
+    if (!second) second = scaled_row(tap.second, tap.first, nullptr, pixels, colors);
+    const int left = std::max(done, column_reach_[source.from].from);
+    const int right = std::min(span.to, column_reach_[source.to - 1].to);
+    copy_pixels(first, out, done, left);
+    if (right > left)
+      blend_rows(first + left, second + left, out + left, right - left, static_cast<std::uint32_t>(tap.weight));
+    done = std::max(done, right);
+  }
+  copy_pixels(first, out, done, span.to);
 }
 
 void SharpBilinear::scale(const std::uint8_t* pixels, const std::uint32_t* colors,
@@ -208,11 +250,19 @@ void SharpBilinear::scale_parts(const std::uint8_t* pixels, const std::uint32_t*
   // The cached lines belong to the previous picture.
   for (Line& line : lines_) line.row = -1;
   spans_.clear();
+  // The parts holding a row change only where one begins or ends.
+  cuts_.clear();
+  for (const Rect& part : parts_) cuts_.insert(cuts_.end(), {part.y, part.y + part.height});
+  std::sort(cuts_.begin(), cuts_.end());
+  auto cut = cuts_.begin();
   out += top * stride;
   for (int y = top; y < bottom; ++y, out += stride) {
-    // A cached line holds only the columns of the spans it was scaled for.
-    if (!take_spans(y))
-      for (Line& line : lines_) line.row = -1;
+    if (cut != cuts_.end() && *cut == y) {
+      while (cut != cuts_.end() && *cut == y) ++cut;
+      // A cached line holds only the columns of the spans it was scaled for.
+      if (!take_spans(y))
+        for (Line& line : lines_) line.row = -1;
+    }
     if (!spans_.empty()) scale_target_row(y, pixels, colors, out);
   }
 }
@@ -225,23 +275,12 @@ void SharpBilinear::scale_target_row(int y, const std::uint8_t* pixels, const st
     // where it was scaled to before.
     const std::uint32_t* line = scaled_row(tap.first, -1, out, pixels, colors);
     if (line != out)
-      for (const Span& span : spans_)
-        std::memcpy(out + span.from, line + span.from, static_cast<std::size_t>(span.to - span.from) * sizeof(std::uint32_t));
+      for (const Span& span : spans_) copy_pixels(line, out, span.from, span.to);
     return;
   }
   const std::uint32_t* first = scaled_row(tap.first, -1, nullptr, pixels, colors);
   const std::uint32_t* second = nullptr;
-  for (const Span& span : spans_) {
-    // Two rows alike where this span reads them mix to the first (as a
-    // background between lines does).
-    if (same_rows(pixels, tap.first, tap.second, span.from, span.to)) {
-      std::memcpy(out + span.from, first + span.from, static_cast<std::size_t>(span.to - span.from) * sizeof(std::uint32_t));
-      continue;
-    }
-    if (!second) second = scaled_row(tap.second, tap.first, nullptr, pixels, colors);
-    blend_rows(first + span.from, second + span.from, out + span.from, span.to - span.from,
-               static_cast<std::uint32_t>(tap.weight));
-  }
+  for (const Span& span : spans_) mix_rows(tap, pixels, colors, first, second, out, span);
 }
 
 }  // namespace velmora::backends::window

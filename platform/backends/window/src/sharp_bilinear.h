@@ -72,8 +72,11 @@ class SharpBilinear {
   // Columns [x0, x1) of one source row scaled across into line.
   void scale_row(int row, const std::uint8_t* pixels, const std::uint32_t* colors, std::uint32_t* line,
                  int x0, int x1) const;
-  // Whether source rows a and b hold the same pixels for target columns [x0, x1).
-  bool same_rows(const std::uint8_t* pixels, int a, int b, int x0, int x1) const;
+  // The span's columns of a target row between the source rows of tap
+  // (first scaled across, second too once needed): mixed where the two rows
+  // differ in a source pixel those columns read, copied from first elsewhere.
+  void mix_rows(const Tap& tap, const std::uint8_t* pixels, const std::uint32_t* colors,
+                const std::uint32_t* first, const std::uint32_t*& second, std::uint32_t* out, Span span);
   // Source row scaled across over the spans_ of this target row, from the
   // cache when it is there; otherwise written to into (when given) or to a
   // line of the cache that does not hold the row keep.
@@ -109,6 +112,8 @@ class SharpBilinear {
   std::vector<Rect> parts_;
   std::vector<Span> spans_;
   std::vector<Span> next_spans_;
+  // The rows where a part begins or ends, rising.
+  std::vector<int> cuts_;
 };
 
 }  // namespace velmora::backends::window

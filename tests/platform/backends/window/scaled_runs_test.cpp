@@ -97,5 +97,42 @@ TEST(ScaledRuns, PartsScaledTogetherWriteExactlyTheirPixels) {
   }
 }
 
+// Two source rows two and a half times down and across: the middle target
+// row is their even mix, which differs from the first row only under the
+// source pixels where the rows differ, near or far from each other, in the
+// first, a middle or the last word of the row.
+TEST(ScaledRuns, ARowBetweenTwoMixesOnlyWhereTheyDiffer) {
+  struct Case {
+    const char* top;
+    const char* bottom;
+    const char* middle;
+  } cases[] = {
+      {"........................", "........................",
+       "............................................................"},
+      {"#.......................", "........................",
+       "oo,........................................................."},
+      {"#.......................", "#..........#...........#",
+       "##o........................,oo...........................,oo"},
+      {"........#...............", "#.......#...............",
+       "oo,.................##o....................................."},
+      {"..........................", ".........................#",
+       "..............................................................,oo"},
+  };
+  for (const Case& c : cases) {
+    const std::string top = c.top, bottom = c.bottom;
+    std::vector<std::uint8_t> pixels;
+    for (char p : top + bottom) pixels.push_back(p == '#' ? 1 : 0);
+    std::uint32_t colors[256] = {grey(0), grey(200)};
+    const int width = static_cast<int>(top.size()) * 5 / 2;
+    SharpBilinear scaler;
+    scaler.resize({static_cast<int>(top.size()), 2}, {width, 5});
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * 5, 0xDEADBEEF);
+    scaler.scale(pixels.data(), colors, out.data(), width);
+    std::string middle;
+    for (int x = 0; x < width; ++x) middle += name_of(out[2 * width + x]);
+    EXPECT_EQ(middle, c.middle) << top << " over " << bottom;
+  }
+}
+
 }  // namespace
 }  // namespace velmora::backends::window
