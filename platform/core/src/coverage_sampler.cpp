@@ -28,15 +28,6 @@ Span over(const std::vector<int>& starts, const std::vector<int>& ends, int n, i
   return {static_cast<int>(first), static_cast<int>(last)};
 }
 
-// What a box holds so far, merged with one more colour: 0 while all is 0,
-// the one colour besides 0 while there is one, mixed past that.
-constexpr std::uint16_t mixed = 0x100;
-// One choice, without branches: where either is 0 or both are alike, their
-// bits together are the answer.
-constexpr std::uint16_t merged(std::uint16_t so_far, std::uint16_t next) {
-  return so_far == 0 || next == 0 || so_far == next ? static_cast<std::uint16_t>(so_far | next) : mixed;
-}
-
 constexpr int strip_width = 32;
 
 std::uint64_t word_at(const std::uint8_t* p) {
@@ -50,67 +41,42 @@ std::uint64_t word_at(const std::uint8_t* p) {
 void CoverageSampler::resize(int page_width, int page_height, int width, int height) {
   page_width_ = page_width;
   page_height_ = page_height;
-  column_colors_.assign(static_cast<std::size_t>(page_width), 0);
-  column_filled_.assign(static_cast<std::size_t>(page_width), 0);
+  column_any_.assign(static_cast<std::size_t>(page_width), 0);
+  column_all_.assign(static_cast<std::size_t>(page_width), 0);
   strip_changed_.assign(static_cast<std::size_t>((page_width + strip_width - 1) / strip_width), 0);
   split(page_width, width, column_starts_, column_ends_);
   split(page_height, height, row_starts_, row_ends_);
 }
 
-// From the columns' summaries: a column of one colour adds its filled
-// pixels at once, only a mixed one is counted pixel by pixel. Equals are
-// settled in reading order.
+// Counted run by run in reading order, so that of equals the first seen
+// wins. A run goes on into the next row: boxes over faces are mostly runs,
+// and a count per pixel waits on the one before.
 std::uint8_t CoverageSampler::most_common(const std::uint8_t* page, int x0, int x1, int y0, int y1) {
-  seen_.clear();
-  const auto add = [this](std::uint8_t c, int n) {
-    if (counts_[c] == 0) seen_.push_back(c);
-    counts_[c] = static_cast<std::uint16_t>(counts_[c] + n);
+  int seen = 0;
+  std::uint8_t run = 0;
+  int length = 0;
+  const auto count_run = [&] {
+    if (run == 0) return;
+    if (counts_[run] == 0) seen_[static_cast<std::size_t>(seen++)] = run;
+    counts_[run] = static_cast<std::uint16_t>(counts_[run] + length);
   };
-  for (int x = x0; x < x1; ++x) {
-    const std::uint16_t color = column_colors_[static_cast<std::size_t>(x)];
-    if (color == 0) continue;
-    if (color != mixed) {
-      add(static_cast<std::uint8_t>(color), column_filled_[static_cast<std::size_t>(x)]);
-      continue;
-    }
-    for (int y = y0; y < y1; ++y) {
-      if (const std::uint8_t c = page[static_cast<std::ptrdiff_t>(y) * page_width_ + x]; c != 0) add(c, 1);
-    }
-  }
-  std::uint8_t best = 0;
-  std::uint16_t best_count = 0;
-  bool tied = false;
-  for (const std::uint8_t c : seen_) {
-    if (counts_[c] > best_count) {
-      best = c;
-      best_count = counts_[c];
-      tied = false;
-    } else if (counts_[c] == best_count) {
-      tied = true;
-    }
-    counts_[c] = 0;
-  }
-  return tied ? most_common_in_reading_order(page, x0, x1, y0, y1) : best;
-}
-
-std::uint8_t CoverageSampler::most_common_in_reading_order(const std::uint8_t* page, int x0, int x1, int y0, int y1) {
-  seen_.clear();
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* line = page + static_cast<std::ptrdiff_t>(y) * page_width_;
-    // A run of one colour is counted at once: boxes over faces are mostly
-    // runs, and a count per pixel waits on the one before.
-    for (int x = x0; x < x1;) {
-      const std::uint8_t c = line[x];
-      const int start = x;
-      while (++x < x1 && line[x] == c) {}
-      if (c == 0) continue;
-      if (counts_[c] == 0) seen_.push_back(c);
-      counts_[c] = static_cast<std::uint16_t>(counts_[c] + (x - start));
+    for (int x = x0; x < x1; ++x) {
+      if (line[x] == run) {
+        ++length;
+        continue;
+      }
+      count_run();
+      run = line[x];
+      length = 1;
     }
   }
+  count_run();
   std::uint8_t best = 0;
   std::uint16_t best_count = 0;
-  for (const std::uint8_t c : seen_) {
+  for (int i = 0; i < seen; ++i) {
+    const std::uint8_t c = seen_[static_cast<std::size_t>(i)];
     if (counts_[c] > best_count) {
       best = c;
       best_count = counts_[c];
@@ -137,12 +103,19 @@ Rect CoverageSampler::sample(const std::uint8_t* page, std::uint8_t* out, Rect p
   return {columns.first, rows.first, columns.last - columns.first, rows.last - rows.first};
 }
 
+// Of one colour besides 0 (or none) exactly where its columns' pixels
+// ORed equal them ANDed; only the others are counted. Once the two differ
+// more columns cannot make them agree, so a box stops there.
 inline std::uint8_t CoverageSampler::box_color(const std::uint8_t* page, int column, int y0, int y1) {
   const int x0 = column_starts_[static_cast<std::size_t>(column)];
   const int x1 = column_ends_[static_cast<std::size_t>(column)];
-  std::uint16_t color = column_colors_[static_cast<std::size_t>(x0)];
-  for (int x = x0 + 1; x < x1; ++x) color = merged(color, column_colors_[static_cast<std::size_t>(x)]);
-  return color == mixed ? most_common(page, x0, x1, y0, y1) : static_cast<std::uint8_t>(color);
+  std::uint8_t any = 0, all = 0xFF;
+  for (int x = x0; x < x1; ++x) {
+    any = static_cast<std::uint8_t>(any | column_any_[static_cast<std::size_t>(x)]);
+    all = static_cast<std::uint8_t>(all & column_all_[static_cast<std::size_t>(x)]);
+    if (any != 0 && any != all) return most_common(page, x0, x1, y0, y1);
+  }
+  return any;
 }
 
 void CoverageSampler::sample_changes(const std::uint8_t* page, std::uint8_t* seen, std::uint8_t* out,
@@ -192,43 +165,43 @@ void CoverageSampler::sample_changes(const std::uint8_t* page, std::uint8_t* see
 // Which strips of page columns differ from seen in rows [y0, y1): changes
 // far apart in a band (two rocks) are sampled apart.
 void CoverageSampler::mark_changed_strips(const std::uint8_t* page, const std::uint8_t* seen, int y0, int y1) {
-  std::fill(strip_changed_.begin(), strip_changed_.end(), std::uint8_t{0});
+  std::uint8_t* changed = strip_changed_.data();
   const auto strips = static_cast<int>(strip_changed_.size());
+  const int whole = page_width_ / strip_width;  // the strips of full width
+  std::fill(changed, changed + strips, std::uint8_t{0});
   for (int y = y0; y < y1; ++y) {
     const std::uint8_t* now = page + static_cast<std::ptrdiff_t>(y) * page_width_;
     const std::uint8_t* then = seen + static_cast<std::ptrdiff_t>(y) * page_width_;
     if (std::memcmp(now, then, static_cast<std::size_t>(page_width_)) == 0) continue;
-    for (int strip = 0; strip < strips; ++strip) {
-      if (strip_changed_[static_cast<std::size_t>(strip)] != 0) continue;
+    for (int strip = 0; strip < whole; ++strip) {
+      if (changed[strip] != 0) continue;
       const int left = strip * strip_width;
-      const int length = std::min(page_width_ - left, strip_width);
       std::uint64_t differ = 0;
-      if (length == strip_width) {
-        for (int i = 0; i < strip_width; i += 8) differ |= word_at(now + left + i) ^ word_at(then + left + i);
-      } else {
-        differ = std::memcmp(now + left, then + left, static_cast<std::size_t>(length)) != 0;
-      }
-      strip_changed_[static_cast<std::size_t>(strip)] = differ != 0;
+      for (int i = 0; i < strip_width; i += 8) differ |= word_at(now + left + i) ^ word_at(then + left + i);
+      changed[strip] = differ != 0;
+    }
+    if (whole < strips && changed[whole] == 0) {
+      const int left = whole * strip_width;
+      changed[whole] = std::memcmp(now + left, then + left, static_cast<std::size_t>(page_width_ - left)) != 0;
     }
   }
 }
 
-// Each page column of [left, right) over rows [y0, y1), merged down: a pass
-// the compiler runs many columns at a time, so that most boxes need no
-// counting and no branch per pixel.
+// Each page column of [left, right) over rows [y0, y1): its pixels ORed
+// and, leaving out 0, ANDed. All its pixels besides 0 are one colour
+// exactly where the two agree, or it has none. Plain loops over whole
+// rows, which the compiler runs many columns at a time.
 void CoverageSampler::summarize_columns(const std::uint8_t* page, int left, int right, int y0, int y1) {
-  std::uint16_t* colors = column_colors_.data();
-  const std::uint8_t* first = page + static_cast<std::ptrdiff_t>(y0) * page_width_;
-  std::uint16_t* filled = column_filled_.data();
-  for (int x = left; x < right; ++x) {
-    colors[x] = first[x];
-    filled[x] = first[x] != 0;
-  }
-  for (int y = y0 + 1; y < y1; ++y) {
+  std::uint8_t* any = column_any_.data();
+  std::uint8_t* all = column_all_.data();
+  std::fill(any + left, any + right, std::uint8_t{0});
+  std::fill(all + left, all + right, std::uint8_t{0xFF});
+  for (int y = y0; y < y1; ++y) {
     const std::uint8_t* line = page + static_cast<std::ptrdiff_t>(y) * page_width_;
     for (int x = left; x < right; ++x) {
-      colors[x] = merged(colors[x], line[x]);
-      filled[x] = static_cast<std::uint16_t>(filled[x] + (line[x] != 0));
+      const std::uint8_t c = line[x];
+      any[x] = static_cast<std::uint8_t>(any[x] | c);
+      all[x] = static_cast<std::uint8_t>(all[x] & (c == 0 ? 0xFF : c));
     }
   }
 }

@@ -40,6 +40,8 @@ const SampleCase sample_cases[] = {
     {"two colours in one column and 0 between", {"40", "00", "60", "60"}, 1, 1, {"6"}},
     {"a mixed column and a column of one colour", {"31", "31", "10"}, 1, 1, {"1"}},
     {"equals across mixed columns: reading order", {"21", "12"}, 1, 1, {"2"}},
+    {"colours whose bits nest are two colours", {"3", "1", "1"}, 1, 1, {"1"}},
+    {"two colours side by side are not their bits together", {"12", "12", "10"}, 1, 1, {"1"}},
 };
 
 TEST(CoverageSampler, ShrinksWithoutLosingThinLinesAndGrowsByRepeating) {
@@ -52,6 +54,21 @@ TEST(CoverageSampler, ShrinksWithoutLosingThinLinesAndGrowsByRepeating) {
     std::vector<std::uint8_t> out(static_cast<std::size_t>(c.width * c.height), 0xEE);
     sampler.sample(page.data(), out.data());
     EXPECT_EQ(out, picture(c.expected)) << c.name;
+  }
+}
+
+// The top colour numbers of a page of 256 colours, two pixels to one.
+TEST(CoverageSampler, ShrinksTheTopColourNumbers) {
+  struct Case {
+    std::vector<std::uint8_t> page;
+    std::uint8_t expected;
+  } cases[] = {{{0, 255}, 255}, {{255, 255}, 255}, {{255, 254}, 255}, {{254, 255}, 254}, {{0, 0}, 0}};
+  for (const Case& c : cases) {
+    CoverageSampler sampler;
+    sampler.resize(2, 1, 1, 1);
+    std::uint8_t out = 0xEE;
+    sampler.sample(c.page.data(), &out);
+    EXPECT_EQ(out, c.expected) << int{c.page[0]} << " " << int{c.page[1]};
   }
 }
 

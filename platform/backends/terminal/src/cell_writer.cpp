@@ -1,13 +1,24 @@
 #include "cell_writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace velmora::backends::terminal {
 namespace {
 
 constexpr std::uint32_t unknown = 0xFFFFFFFFu;
-constexpr const char upper_half[] = "\xE2\x96\x80";
-constexpr const char lower_half[] = "\xE2\x96\x84";
+constexpr std::string_view upper_half = "\xE2\x96\x80";
+constexpr std::string_view lower_half = "\xE2\x96\x84";
+
+// A cursor move made in place and added at once: no string is made and
+// dropped for each number.
+struct CursorCode {
+  char bytes[32] = "\x1b[";
+  char* end = bytes + 2;
+  void number(int n) { end = std::to_chars(end, bytes + sizeof bytes, n).ptr; }
+  void put(char c) { *end++ = c; }
+};
 
 }  // namespace
 
@@ -16,10 +27,14 @@ void CellWriter::reset(int columns, Area area, std::span<const core::Rgb> palett
   area_ = area;
   foreground_.clear();
   background_.clear();
+  both_foreground_.clear();
+  both_background_.clear();
   for (const core::Rgb& color : palette) {
-    ColorCode code = color_code(color, depth);
-    foreground_.push_back(std::move(code.foreground));
-    background_.push_back(std::move(code.background));
+    const ColorCode code = color_code(color, depth);
+    foreground_.push_back("\x1b[" + code.foreground + "m");
+    background_.push_back("\x1b[" + code.background + "m");
+    both_foreground_.push_back("\x1b[" + code.foreground + ";");
+    both_background_.push_back(code.background + "m");
   }
   // Erasing fills with the background colour in use: black around the picture.
   clear_ = "\x1b[0;" + color_code({0, 0, 0}, depth).background + "m\x1b[2J";
@@ -95,11 +110,17 @@ void CellWriter::move_to(int column, int row, std::string& out) {
   if (row == cursor_row_ && column == cursor_column_) return;
   if (row == cursor_row_ && cursor_column_ >= 0 && column > cursor_column_) {
     const int gap = column - cursor_column_;
-    out += "\x1b[";
-    if (gap > 1) out += std::to_string(gap);
-    out += 'C';
+    CursorCode code;
+    if (gap > 1) code.number(gap);
+    code.put('C');
+    out.append(code.bytes, code.end);
   } else {
-    out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    CursorCode code;
+    code.number(row + 1);
+    code.put(';');
+    code.number(column + 1);
+    code.put('H');
+    out.append(code.bytes, code.end);
   }
   cursor_column_ = column;
   cursor_row_ = row;
@@ -108,12 +129,14 @@ void CellWriter::move_to(int column, int row, std::string& out) {
 void CellWriter::set_colors(int foreground, int background, std::string& out) {
   const bool fg = foreground >= 0 && foreground != foreground_now_;
   const bool bg = background >= 0 && background != background_now_;
-  if (!fg && !bg) return;
-  out += "\x1b[";
-  if (fg) out += foreground_[static_cast<std::size_t>(foreground)];
-  if (fg && bg) out += ';';
-  if (bg) out += background_[static_cast<std::size_t>(background)];
-  out += 'm';
+  if (fg && bg) {
+    out += both_foreground_[static_cast<std::size_t>(foreground)];
+    out += both_background_[static_cast<std::size_t>(background)];
+  } else if (fg) {
+    out += foreground_[static_cast<std::size_t>(foreground)];
+  } else if (bg) {
+    out += background_[static_cast<std::size_t>(background)];
+  }
   if (fg) foreground_now_ = foreground;
   if (bg) background_now_ = background;
 }

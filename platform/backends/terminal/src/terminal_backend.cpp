@@ -276,13 +276,23 @@ bool TerminalBackend::read_keys(KeySink& keys) {
     }
     take_bytes({buffer, static_cast<std::size_t>(n)});
   }
-  for (const core::Key key : decoded_) keys.key(key);
-  decoded_.clear();
-  for (const PictureKey key : decoder_.take_picture_keys()) keys.picture_key(key);
+  give_keys(keys);
   return !gone_;
 }
 
+void TerminalBackend::give_keys(KeySink& keys) {
+  for (const core::Key key : decoded_) keys.key(key);
+  decoded_.clear();
+  for (const PictureKey key : decoder_.take_picture_keys()) keys.picture_key(key);
+}
+
 PollStatus TerminalBackend::poll(KeySink& keys) {
+  take_signals();
+  read_keys(keys);
+  return gone_ ? PollStatus::closed : PollStatus::ok;
+}
+
+void TerminalBackend::take_signals() {
   // A resize to the size laid out for (or none at all) changes nothing.
   bool redraw = take_resize() && laid_out_ && terminal_size() != laid_out_for_;
   if (take_continued() && state_ != State::none) {
@@ -293,8 +303,6 @@ PollStatus TerminalBackend::poll(KeySink& keys) {
     laid_out_ = false;
     draw(latest_);
   }
-  read_keys(keys);
-  return gone_ ? PollStatus::closed : PollStatus::ok;
 }
 
 double TerminalBackend::now() {
@@ -303,15 +311,26 @@ double TerminalBackend::now() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The wait itself looks at the input: it ends at once for bytes already
+// waiting, early for a key, a hang-up or a resize (the signal interrupts
+// it), and when it runs out nothing was there to read.
 void TerminalBackend::wait_until(double t, KeySink& keys) {
+  give_keys(keys);
   for (;;) {
-    poll(keys);
+    take_signals();
     const double left = t - now();
-    if (left <= 0) return;
+    if (left <= 0) {
+      read_keys(keys);
+      return;
+    }
     pollfd input{gone_ ? -1 : STDIN_FILENO, POLLIN, 0};
     const timespec wait = to_timespec(left);
-    // Ends early for a key or a resize (the signal interrupts it).
-    ppoll(&input, 1, &wait, nullptr);
+    const int ready = ppoll(&input, 1, &wait, nullptr);
+    if (ready > 0) read_keys(keys);
+    if (ready == 0) {
+      take_signals();
+      return;
+    }
   }
 }
 

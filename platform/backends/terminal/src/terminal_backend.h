@@ -59,6 +59,11 @@ class TerminalBackend final : public Backend {
   bool sample_changes(const Frame& frame);
   // Bytes waiting on standard input, as keys; false when the terminal is gone.
   bool read_keys(KeySink& keys);
+  // The keys decoded so far.
+  void give_keys(KeySink& keys);
+  // A resize or a return to the foreground since the last look: the
+  // picture laid out and drawn again.
+  void take_signals();
   // Bytes from standard input: answers are taken out, keys decoded.
   void take_bytes(std::span<const std::uint8_t> bytes);
   void send();

@@ -37,10 +37,8 @@ class CoverageSampler {
   // Output pixel (column, row) from the columns' summaries of its row.
   std::uint8_t box_color(const std::uint8_t* page, int column, int y0, int y1);
   // The most common colour other than 0 in the page's box, the first seen
-  // of equals. most_common reads the summaries of the box's columns, which
-  // must be those of its rows.
+  // of equals.
   std::uint8_t most_common(const std::uint8_t* page, int x0, int x1, int y0, int y1);
-  std::uint8_t most_common_in_reading_order(const std::uint8_t* page, int x0, int x1, int y0, int y1);
 
   int page_width_ = 0;
   int page_height_ = 0;
@@ -48,11 +46,11 @@ class CoverageSampler {
   std::vector<int> column_starts_, column_ends_;
   std::vector<int> row_starts_, row_ends_;
   std::vector<std::uint16_t> counts_ = std::vector<std::uint16_t>(256);
-  std::vector<std::uint8_t> seen_;
-  // Per page column, over the output row being sampled: its summary (as
-  // merged) and how many of its pixels are not 0.
-  std::vector<std::uint16_t> column_colors_;
-  std::vector<std::uint16_t> column_filled_;
+  std::vector<std::uint8_t> seen_ = std::vector<std::uint8_t>(256);  // colours counted, first seen first
+  // Per page column, over the output row being sampled: its pixels ORed,
+  // and ANDed leaving out 0.
+  std::vector<std::uint8_t> column_any_;
+  std::vector<std::uint8_t> column_all_;
   // Per strip of page columns, over the same rows: whether it changed.
   std::vector<std::uint8_t> strip_changed_;
   std::vector<Rect> copies_;  // the page pixels to bring seen up to
