@@ -1,8 +1,9 @@
 #include "velmora/core/changed_region.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+
+#include "velmora/core/byte_words.h"
 
 namespace velmora::core {
 
@@ -38,22 +39,6 @@ bool same_strip(const std::uint8_t* a, const std::uint8_t* b, int length) {
     differ |= x ^ y;
   }
   return differ == 0;
-}
-
-std::uint64_t word_at(const std::uint8_t* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
-// The byte of a word that comes first, or last, in memory among those set.
-int first_byte_set(std::uint64_t x) {
-  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(x) / 8;
-  else return std::countl_zero(x) / 8;
-}
-int last_byte_set(std::uint64_t x) {
-  if constexpr (std::endian::native == std::endian::little) return 7 - std::countl_zero(x) / 8;
-  else return 7 - std::countr_zero(x) / 8;
 }
 
 // Where a and b first differ in [from, to), and one past where they last

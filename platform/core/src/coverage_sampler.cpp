@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "velmora/core/byte_words.h"
+
 namespace velmora::core {
 namespace {
 
@@ -29,12 +31,6 @@ Span over(const std::vector<int>& starts, const std::vector<int>& ends, int n, i
 }
 
 constexpr int strip_width = 32;
-
-std::uint64_t word_at(const std::uint8_t* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #include "sharp_bilinear.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
+
+#include "velmora/core/byte_words.h"
 
 namespace velmora::backends::window {
 
@@ -93,26 +94,13 @@ void SharpBilinear::resize(Size source, Size target) {
 
 namespace {
 
-std::uint64_t word_at(const std::uint8_t* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return word;
-}
-
-// Of a word that is not zero, the byte that comes first in memory among
-// those set.
-int first_byte_set(std::uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(word) / 8;
-  else return std::countl_zero(word) / 8;
-}
-
 // One past the last of source[from, limit) equal to source[from], a word
 // at a time: most runs end inside their first word.
 int run_end(const std::uint8_t* source, int from, int limit) {
   const std::uint64_t eight = 0x0101010101010101u * source[from];
   int end = from + 1;
   for (; end + 8 <= limit; end += 8) {
-    if (const std::uint64_t differ = word_at(source + end) ^ eight) return end + first_byte_set(differ);
+    if (const std::uint64_t differ = core::word_at(source + end) ^ eight) return end + core::first_byte_set(differ);
   }
   while (end < limit && source[end] == source[from]) ++end;
   return end;
@@ -170,11 +158,11 @@ namespace {
 // word alike in both (or at to), so bytes alike inside it are taken along.
 // Empty (from == to) when the rest is alike.
 Span next_difference(const std::uint8_t* a, const std::uint8_t* b, int from, int to) {
-  while (from + 8 <= to && word_at(a + from) == word_at(b + from)) from += 8;
+  while (from + 8 <= to && core::word_at(a + from) == core::word_at(b + from)) from += 8;
   while (from < to && a[from] == b[from]) ++from;
   if (from == to) return {to, to};
   int end = from + 1;
-  while (end + 8 <= to && word_at(a + end) != word_at(b + end)) end += 8;
+  while (end + 8 <= to && core::word_at(a + end) != core::word_at(b + end)) end += 8;
   return {from, end + 8 <= to ? end : to};
 }
 
