@@ -27,14 +27,10 @@ void CellWriter::reset(int columns, Area area, std::span<const core::Rgb> palett
   area_ = area;
   foreground_.clear();
   background_.clear();
-  both_foreground_.clear();
-  both_background_.clear();
   for (const core::Rgb& color : palette) {
     const ColorCode code = color_code(color, depth);
     foreground_.push_back("\x1b[" + code.foreground + "m");
     background_.push_back("\x1b[" + code.background + "m");
-    both_foreground_.push_back("\x1b[" + code.foreground + ";");
-    both_background_.push_back(code.background + "m");
   }
   // Erasing fills with the background colour in use: black around the picture.
   clear_ = "\x1b[0;" + color_code({0, 0, 0}, depth).background + "m\x1b[2J";
@@ -130,8 +126,12 @@ void CellWriter::set_colors(int foreground, int background, std::string& out) {
   const bool fg = foreground >= 0 && foreground != foreground_now_;
   const bool bg = background >= 0 && background != background_now_;
   if (fg && bg) {
-    out += both_foreground_[static_cast<std::size_t>(foreground)];
-    out += both_background_[static_cast<std::size_t>(background)];
+    // One code for both: the foreground's without its end, then the
+    // background's without its start.
+    const std::string& first = foreground_[static_cast<std::size_t>(foreground)];
+    out.append(first, 0, first.size() - 1);
+    out += ';';
+    out.append(background_[static_cast<std::size_t>(background)], 2);
   } else if (fg) {
     out += foreground_[static_cast<std::size_t>(foreground)];
   } else if (bg) {

@@ -43,9 +43,8 @@ class CellWriter {
   int columns_ = 0;
   Area area_{};
   // By colour number, whole: the code that sets the foreground, or the
-  // background, and the two halves of one that sets both.
+  // background.
   std::vector<std::string> foreground_, background_;
-  std::vector<std::string> both_foreground_, both_background_;
   std::string clear_;
   std::vector<std::uint32_t> shown_;  // top << 8 | bottom; unknown after a reset
   std::vector<Columns> looked_at_;    // by row, for the write under way

@@ -46,6 +46,22 @@ using test_support::RgbImage;
 using test_support::RgbPixel;
 
 constexpr RgbPixel background{0x33, 0x66, 0x99};  // weston.ini's
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// Why the tests here cannot run, or empty when every tool they use is there.
+std::string missing_tool() {
+  for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
+    if (find_tool(tool).empty()) return std::string(tool) + " is not installed (apt-get install xvfb weston xdotool)";
+  return "";
+}
+
+// A program's settings as a window of weston in server, more after them.
+Env on_weston(const XServer& server, const Weston& weston, const Env& more) {
+  Env env{{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", weston.socket()},
+          {"XDG_RUNTIME_DIR", weston.runtime_dir()}};
+  env.insert(env.end(), more.begin(), more.end());
+  return env;
+}
 
 // Where frame, each pixel grown to a k x k block, lies in the screenshot;
 // pixels the pointer may cover (one box of 32 x 32 output pixels at most)
@@ -94,8 +110,7 @@ struct Case {
 class WaylandWindow : public testing::TestWithParam<Case> {};
 
 TEST_P(WaylandWindow, ShowsTheHeadlessFrameAtTheOutputsPixelsAndEndsOnAKey) {
-  for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
-    if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
+  if (const std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
   // Named copies, not a structured binding: the checks below capture them.
   const auto program = GetParam().program;
   const int scale = GetParam().scale;
@@ -122,8 +137,7 @@ TEST_P(WaylandWindow, ShowsTheHeadlessFrameAtTheOutputsPixelsAndEndsOnAKey) {
   if (!weston.failure().empty()) GTEST_SKIP() << weston.failure();
 
   ProcessOptions options;
-  options.env = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", weston.socket()},
-                 {"XDG_RUNTIME_DIR", weston.runtime_dir()}, {"VELMORA_ASPECT", aspect}, no_leak_check()};
+  options.env = on_weston(server, weston, {{"VELMORA_ASPECT", aspect}, no_leak_check()});
   std::string problem = "no screenshot";
   bool title_seen = false;
   const auto title_shown = [&] {
@@ -168,8 +182,7 @@ std::string frame_file(const test_support::TempDir& dir, int n) {
 class WaylandHeldFrame : public testing::TestWithParam<Case> {};
 
 TEST_P(WaylandHeldFrame, IsExactlyTheLastFrameShownScaled) {
-  for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
-    if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
+  if (const std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
   const auto program = GetParam().program;
   const int scale = GetParam().scale;
   XServer server(1700, 1300);
@@ -180,9 +193,7 @@ TEST_P(WaylandHeldFrame, IsExactlyTheLastFrameShownScaled) {
 
   test_support::TempDir dir;
   ProcessOptions options;
-  options.env = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", weston.socket()},
-                 {"XDG_RUNTIME_DIR", weston.runtime_dir()}, {"VELMORA_RECORD", dir.file("%04d.png")},
-                 no_leak_check()};
+  options.env = on_weston(server, weston, {{"VELMORA_RECORD", dir.file("%04d.png")}, no_leak_check()});
   enum class Step { animating, held, ended } step = Step::animating;
   std::optional<RgbImage> last_shot;
   std::string problem = "the animation never got far";
@@ -233,8 +244,7 @@ double background_share(const RgbImage& shot) {
 }
 
 TEST(WaylandFullScreen, AltEnterFillsTheOutputAndAKeyStillEndsTheProgram) {
-  for (const char* tool : {"Xvfb", "weston", "weston-screenshooter", "xdotool"})
-    if (find_tool(tool).empty()) GTEST_SKIP() << tool << " is not installed (apt-get install xvfb weston xdotool)";
+  if (const std::string missing = missing_tool(); !missing.empty()) GTEST_SKIP() << missing;
   XServer server(1024, 768);
   if (!server.failure().empty()) GTEST_SKIP() << server.failure();
   run_xdotool(server.display(), {"mousemove", "790", "590"});
@@ -242,8 +252,7 @@ TEST(WaylandFullScreen, AltEnterFillsTheOutputAndAKeyStillEndsTheProgram) {
   if (!weston.failure().empty()) GTEST_SKIP() << weston.failure();
 
   ProcessOptions options;
-  options.env = {{"DISPLAY", server.display()}, {"WAYLAND_DISPLAY", weston.socket()},
-                 {"XDG_RUNTIME_DIR", weston.runtime_dir()}, no_leak_check()};
+  options.env = on_weston(server, weston, {no_leak_check()});
   // A window on the background, then Alt+Enter, then the 4:3 picture over
   // the whole 800 x 600 output, then the key that ends the run.
   enum class Step { window, full_screen } step = Step::window;
